@@ -52,4 +52,22 @@ FileLocation GetFilePathAndOwner(std::string_view name, std::string_view owner,
     return loc;
 }
 
+FileLocation GetFilePathAndOwner(std::string_view name, std::string_view owner,
+                                 const rt::InstallationSettings& settings,
+                                 const rt::StationSettings& station) {
+    SuiteLocations where;
+    where.baseDirectory = settings.baseDirectory();
+    where.driveFor = [&settings](std::string_view key) {
+        return std::string(1, settings.driveFor(key)) + ":";
+    };
+    where.userDirectory = station.userDirectory;
+    where.workDirectory = station.workDirectory;
+    where.currentCompany = station.company;
+    if (upper(name).ends_with(".DDF")) {
+        std::string error;
+        if (!settings.requireDictionaryOwner(where.dictionaryOwner, error)) throw std::runtime_error(error);
+    }
+    return GetFilePathAndOwner(name, owner, where);
+}
+
 }  // namespace kr::lib

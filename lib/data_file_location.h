@@ -3,6 +3,8 @@
 // slot).
 #pragma once
 
+#include "platform/runtime/dos/installation_settings.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,5 +35,13 @@ struct FileLocation {
 // settings throws std::runtime_error naming the missing setting.
 FileLocation GetFilePathAndOwner(std::string_view name, std::string_view owner,
                                  const SuiteLocations& where);
+
+// The rule over the installation settings, for the station `station` (its
+// user and work directories and current company); the owner name setting is
+// required only for a data-dictionary name, and its absence throws
+// std::runtime_error with the settings reader's message naming it.
+FileLocation GetFilePathAndOwner(std::string_view name, std::string_view owner,
+                                 const rt::InstallationSettings& settings,
+                                 const rt::StationSettings& station);
 
 }  // namespace kr::lib

@@ -1,0 +1,99 @@
+// The record-manager wrapper: key padding, the call, and the handling of
+// every status (locks retried and asked about, update conflicts, a lost
+// server, fatal errors).
+#include "frame/file_status.h"
+#include "frame/program.h"
+
+namespace kr::frame {
+
+int Program::PerformFileOperation(int slot, int op, std::string& key, int keyNumber) {
+    if (key.size() < 30) key.append(30 - key.size(), ' ');
+    int retryCount = 0;
+    for (;;) {
+        // RetryFileOperation: the same call, the key as it stands.
+        const int status = hooks_.recordManager(op, key, keyNumber,
+                                                block_.RecordBuffer[static_cast<std::size_t>(slot)], slot);
+        const int baseOp = op % 100;
+        if (status == StatusFileNotOpen && (baseOp == OpClose || baseOp == OpUnlock)) return status;
+        if (quiet_) {
+            quiet_ = false;
+            if (status != StatusUpdateConflict && status != StatusRecordInUse && status != StatusFileInUse &&
+                status != StatusServerLost)
+                return status;
+        }
+        switch (ClassifyFileStatus(op, status)) {
+        case StatusKind::ReturnToCaller:
+            return status;
+        case StatusKind::LockWait:
+            HandleLockWait(retryCount);
+            continue;
+        case StatusKind::UpdateConflict:
+            UpdateConflictNotice();
+            return StatusOk;
+        case StatusKind::ServerLost:
+            ServerLost();
+        case StatusKind::Fatal:
+            AbortOnRecordManagerError(slot, op, keyNumber, key, status);
+        }
+    }
+}
+
+// Returns when the operation is to be tried again.
+void Program::HandleLockWait(int& retryCount) {
+    runtimePause(block_.LockWaitCount);
+    ++retryCount;
+    if (retryCount <= block_.LockRetryLimit) return;
+
+    AlertUser();
+    Message = std::string(LockActiveText);
+    ShowStatusLine(LastStatusMode, Message);
+    for (;;) {
+        const std::string k = GetKey();
+        if (k == block_.KeyEscape) ExitAndChain();
+        if (k == block_.KeyEnter) break;
+    }
+    // Enter always tries the operation again before new automatic retries, so
+    // that Retry means retry also when no automatic retries are configured.
+    retryCount = 0;
+    ShowStatusLine(1, Message);
+    runtimePause(block_.LockWaitCount);
+}
+
+void Program::UpdateConflictNotice() {
+    if (TransactionOpen()) {
+        // A batch pass must not go on as if the refused change had been made:
+        // the pass is rolled back whole and the program leaves.
+        AbortOpenTransaction();
+        AlertUser();
+        Message = std::string(ConflictPassAbortedText);
+        ShowStatusLine(LastStatusMode, Message);
+        while (GetKey() != block_.KeyEnter) {
+        }
+        ExitAndChain();
+    }
+    AlertUser();
+    Message = std::string(UpdateConflictText);
+    ShowStatusLine(LastStatusMode, Message);
+    while (GetKey() != block_.KeyEnter) {
+    }
+}
+
+void Program::ServerLost() {
+    PromptInput(0, 0, ServerLostText, 0, {0, 1, 0, 1}, "");
+    ShowStatusLine(1, ReturnToDosText);
+    AlertUser();
+    while (GetKey() != block_.KeyEscape) {
+    }
+    AbortOpenTransaction();
+    hooks_.endProcess(1);
+    std::abort();
+}
+
+void Program::AbortOnRecordManagerError(int slot, int op, int keyNumber, const std::string& key, int status) {
+    const std::string detail =
+        status >= 0 && status <= 100 ? block_.StatusText[static_cast<std::size_t>(status)] : std::string();
+    ShowFileErrorWindow(slot, op, keyNumber, key, block_.FileName[static_cast<std::size_t>(slot)], detail, status);
+    ExitAndChain();
+}
+
+}  // namespace kr::frame
