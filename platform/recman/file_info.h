@@ -1,0 +1,30 @@
+// What a process knows of one record-manager file of a directory's catalog,
+// and the SQL that reads and writes its table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/recman/file_definition.h"
+
+namespace kr::recman {
+
+struct FileInfo {
+  std::int64_t id = 0;
+  std::string name;
+  FileDefinition def;
+  std::string table() const { return "f" + std::to_string(id); }
+};
+
+// Kinds of reading statements, one per key.
+enum class ReadKind { kFirst, kLast, kGreaterOrEqual, kLessOrEqual, kNext, kPrevious, kByPosition };
+
+// Every reading statement yields pos, ver, data, ordered key, sequence.
+std::string readSql(const FileInfo& file, ReadKind kind, int key);
+std::string insertSql(const FileInfo& file);
+// ?1 data, ?2 new sequence, ?3.. the ordered keys, then ?(3 + keys) the position.
+std::string updateSql(const FileInfo& file);
+std::string createTableSql(const FileInfo& file);
+std::string createIndexSql(const FileInfo& file, int key);
+
+}  // namespace kr::recman

@@ -1,0 +1,70 @@
+// One open record-manager file of this process (by file number): where it
+// stands, the record it read last, the lock it holds and its statements.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/recman/file_info.h"
+#include "platform/recman/sqlite_statement.h"
+
+namespace kr::recman {
+
+class Directory;
+
+// A place in a key path: the ordered key value and sequence of a record that
+// was reached (it may have been deleted since; the next get starts from it).
+struct Place {
+  bool valid = false;
+  std::string key;
+  std::int64_t seq = 0;
+  std::int64_t pos = 0;
+};
+
+struct Cursor {
+  int keyPath = -1;            // key number of the last get, -1 before any
+  Place place;
+  bool current = false;        // a record Update, Delete and Get Position act on
+  std::int64_t currentPos = 0;
+  std::int64_t currentVersion = 0;  // version read: a different one means conflict
+};
+
+struct Handle {
+  int fileNumber = -1;
+  Directory* dir = nullptr;
+  FileInfo file;
+  bool readOnly = false;
+  bool verified = true;        // false after import until checked against the catalog
+  Cursor cursor;
+  Cursor beforeTransaction;    // put back when the transaction is aborted
+  bool hasBeforeTransaction = false;
+  int lockFd = -1;             // own open file description for record locks
+  std::int64_t lockedPos = 0;  // 0: no record locked
+  Statement* kept = nullptr;   // scan left open on the current place
+  int keptDirection = 0;       // +1 forward, -1 backward
+  std::unordered_map<int, Statement> reads;
+  Statement insert, update, fetchForWrite, remove;
+
+  const KeyDefinition& key(int number) const {
+    return file.def.keys[static_cast<std::size_t>(number)];
+  }
+  bool validKey(int number) const {
+    return number >= 0 && number < static_cast<int>(file.def.keys.size());
+  }
+  void dropKept() {
+    if (kept) kept->reset();
+    kept = nullptr;
+    keptDirection = 0;
+  }
+  void finalizeStatements() {
+    dropKept();
+    reads.clear();
+    insert = Statement();
+    update = Statement();
+    fetchForWrite = Statement();
+    remove = Statement();
+  }
+};
+
+}  // namespace kr::recman

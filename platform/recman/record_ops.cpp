@@ -1,0 +1,409 @@
+// Gets, inserts, updates and deletes on an open handle: key paths with
+// duplicates in insertion order, places kept across deletes, no-wait record
+// locks, update conflicts, and the scan kept open for fast Get Next.
+#include "platform/recman/record_ops.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/recman/directory.h"
+#include "platform/recman/lock_file.h"
+#include "platform/recman/operations.h"
+#include "platform/recman/registry.h"
+#include "platform/recman/status_codes.h"
+
+namespace kr::recman {
+namespace {
+
+struct Row {
+  std::int64_t pos = 0;
+  std::int64_t ver = 0;
+  std::string data;
+  std::string key;
+  std::int64_t seq = 0;
+};
+
+Statement* readStatement(Handle& h, ReadKind kind, int key, int& status) {
+  const int index = static_cast<int>(kind) * 32 + key;
+  auto it = h.reads.find(index);
+  if (it == h.reads.end()) {
+    Statement st(h.dir->db(), readSql(h.file, kind, key));
+    if (!st.valid()) {
+      status = statusFromSqlite(st.prepareResult());
+      return nullptr;
+    }
+    it = h.reads.emplace(index, std::move(st)).first;
+  }
+  return &it->second;
+}
+
+Statement* writeStatement(Handle& h, Statement& slot, const std::string& sql, int& status) {
+  if (!slot.valid()) {
+    slot = Statement(h.dir->db(), sql);
+    if (!slot.valid()) {
+      status = statusFromSqlite(slot.prepareResult());
+      return nullptr;
+    }
+  }
+  return &slot;
+}
+
+void readRow(const Statement& st, Row& r) {
+  r.pos = st.integer(0);
+  r.ver = st.integer(1);
+  r.data.assign(st.blob(2));
+  r.key.assign(st.blob(3));
+  r.seq = st.integer(4);
+}
+
+void returnKey(const Handle& h, int keyPath, const std::string& record, std::string& key) {
+  const std::string stored = storedKey(h.key(keyPath), record);
+  if (key.size() < stored.size()) key.resize(stored.size(), ' ');
+  key.replace(0, stored.size(), stored);
+}
+
+void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::string& data) {
+  Cursor& c = h.cursor;
+  c.keyPath = keyPath;
+  c.place = Place{true, r.key, r.seq, r.pos};
+  c.current = true;
+  c.currentPos = r.pos;
+  c.currentVersion = r.ver;
+  data.assign(r.data);
+  returnKey(h, keyPath, data, key);
+}
+
+int ensureLockFd(Handle& h) {
+  if (h.lockFd < 0) h.lockFd = openLockFile(h.dir->path());
+  return h.lockFd < 0 ? kStatusAccessDenied : kStatusOk;
+}
+
+// Finds the record a get reaches, without changing the handle's cursor. A
+// forward or backward scan stays open on it for the next Get Next/Previous.
+int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row) {
+  int status = kStatusOk;
+  const bool next = op == kOpGetNext, previous = op == kOpGetPrevious;
+  if ((next && h.kept && h.keptDirection > 0) || (previous && h.kept && h.keptDirection < 0)) {
+    Statement* st = h.kept;
+    const int rc = st->step();
+    if (rc == SQLITE_ROW) {
+      readRow(*st, row);
+      return kStatusOk;
+    }
+    h.dropKept();
+    return rc == SQLITE_DONE ? kStatusEndOfFile : statusFromSqlite(rc);
+  }
+  ReadKind kind = ReadKind::kFirst;
+  int direction = 1;
+  switch (op) {
+    case kOpGetFirst: kind = ReadKind::kFirst; break;
+    case kOpGetLast: kind = ReadKind::kLast; direction = -1; break;
+    case kOpGetEqual:
+    case kOpGetGreaterOrEqual: kind = ReadKind::kGreaterOrEqual; break;
+    case kOpGetLessOrEqual: kind = ReadKind::kLessOrEqual; direction = -1; break;
+    case kOpGetNext: kind = ReadKind::kNext; break;
+    case kOpGetPrevious: kind = ReadKind::kPrevious; direction = -1; break;
+    default: return kStatusBadOperation;
+  }
+  Statement* st = readStatement(h, kind, keyPath, status);
+  if (!st) return status;
+  h.dropKept();
+  st->reset();
+  std::string wanted;
+  if (kind == ReadKind::kGreaterOrEqual || kind == ReadKind::kLessOrEqual) {
+    wanted = orderedKeyFromBuffer(h.key(keyPath), keyBuffer);
+    st->bind(1, wanted);
+  } else if (kind == ReadKind::kNext || kind == ReadKind::kPrevious) {
+    st->bind(1, h.cursor.place.key);
+    st->bind(2, h.cursor.place.seq);
+  }
+  const int rc = st->step();
+  if (rc == SQLITE_ROW) {
+    readRow(*st, row);
+    if (op == kOpGetEqual && row.key != wanted) {
+      st->reset();
+      return kStatusKeyNotFound;
+    }
+    h.kept = st;
+    h.keptDirection = direction;
+    return kStatusOk;
+  }
+  st->reset();
+  if (rc == SQLITE_DONE) return op == kOpGetEqual ? kStatusKeyNotFound : kStatusEndOfFile;
+  return statusFromSqlite(rc);
+}
+
+int fetchByPosition(Handle& h, int keyPath, std::int64_t pos, Row& row) {
+  int status = kStatusOk;
+  Statement* st = readStatement(h, ReadKind::kByPosition, keyPath, status);
+  if (!st) return status;
+  if (st == h.kept) h.dropKept();
+  st->reset();
+  st->bind(1, pos);
+  const int rc = st->step();
+  if (rc == SQLITE_ROW) readRow(*st, row);
+  st->reset();
+  if (rc == SQLITE_ROW) return kStatusOk;
+  return rc == SQLITE_DONE ? kStatusNoRecordAtPosition : statusFromSqlite(rc);
+}
+
+// Locks the record found and reads it again under the lock, so the version
+// the handle keeps is the one the lock protects. 84 leaves everything as it was.
+int lockReached(Handle& h, int keyPath, Row& row) {
+  h.dropKept();
+  if (int s = ensureLockFd(h); s != kStatusOk) return s;
+  const off_t byte = lockByte(h.file.id, row.pos);
+  if (!tryLockByte(h.lockFd, byte, true)) return kStatusRecordLocked;
+  Row fresh;
+  const int s = fetchByPosition(h, keyPath, row.pos, fresh);
+  if (s != kStatusOk) {
+    if (h.lockedPos != row.pos) unlockByte(h.lockFd, byte);
+    return s;
+  }
+  if (h.lockedPos != 0 && h.lockedPos != row.pos) unlockByte(h.lockFd, lockByte(h.file.id, h.lockedPos));
+  h.lockedPos = row.pos;
+  row = std::move(fresh);
+  return kStatusOk;
+}
+
+// Checks the current record before a write: still there, unchanged since this
+// handle read it, not locked by another handle. On success the record's lock
+// byte is held (tookLock tells whether it was taken here).
+int prepareWrite(Handle& h, Row& old, bool& tookLock) {
+  tookLock = false;
+  const std::int64_t pos = h.cursor.currentPos;
+  if (h.lockedPos != pos) {
+    if (int s = ensureLockFd(h); s != kStatusOk) return s;
+    if (!tryLockByte(h.lockFd, lockByte(h.file.id, pos), true)) return kStatusRecordLocked;
+    tookLock = true;
+  }
+  int status = kStatusOk;
+  Statement* st = writeStatement(h, h.fetchForWrite,
+                                 "SELECT ver, data FROM " + h.file.table() + " WHERE pos = ?1", status);
+  if (st) {
+    st->reset();
+    st->bind(1, pos);
+    const int rc = st->step();
+    if (rc == SQLITE_ROW) {
+      old.pos = pos;
+      old.ver = st->integer(0);
+      old.data.assign(st->blob(1));
+      status = old.ver == h.cursor.currentVersion ? kStatusOk : kStatusUpdateConflict;
+    } else {
+      status = rc == SQLITE_DONE ? kStatusUpdateConflict : statusFromSqlite(rc);
+    }
+    st->reset();
+  }
+  if (status != kStatusOk && tookLock) {
+    unlockByte(h.lockFd, lockByte(h.file.id, pos));
+    tookLock = false;
+  }
+  return status;
+}
+
+void giveUpLock(Handle& h) {
+  if (h.lockFd >= 0) unlockAll(h.lockFd);
+  h.lockedPos = 0;
+}
+
+}  // namespace
+
+int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber, std::string& data) {
+  if (int s = ensureReady(h); s != kStatusOk) return s;
+  const bool continuing = baseOp == kOpGetNext || baseOp == kOpGetPrevious;
+  const int keyPath = continuing ? h.cursor.keyPath : keyNumber;
+  if (continuing) {
+    if (keyPath < 0 || !h.cursor.place.valid) return kStatusInvalidPositioning;
+  } else {
+    if (!h.validKey(keyNumber)) return kStatusBadKeyNumber;
+    if (int s = h.dir->checkAlive(); s != kStatusOk) return s;
+  }
+  // A locking read works on fresh data: no scan of this connection may hold
+  // an older snapshot.
+  if (lock) h.dir->dropKeptReads();
+  Row row;
+  int s = seek(h, baseOp, keyPath, key, row);
+  if (s == kStatusKeyNotFound || s == kStatusEndOfFile) {
+    h.cursor.current = false;
+    if (!continuing) {
+      h.cursor.keyPath = keyNumber;
+      h.cursor.place = Place{};
+    }
+    return s;
+  }
+  if (s != kStatusOk) return s;
+  if (lock) {
+    s = lockReached(h, keyPath, row);
+    if (s == kStatusNoRecordAtPosition) s = kStatusUpdateConflict;  // deleted while we locked
+    if (s != kStatusOk) return s;
+  }
+  setReached(h, keyPath, row, key, data);
+  return kStatusOk;
+}
+
+int getDirect(Handle& h, bool lock, std::string& key, int keyNumber, std::string& data) {
+  if (int s = ensureReady(h); s != kStatusOk) return s;
+  if (!h.validKey(keyNumber)) return kStatusBadKeyNumber;
+  if (data.size() < 4) return kStatusBadDataLength;
+  std::int64_t pos = 0;
+  for (int i = 3; i >= 0; --i) pos = (pos << 8) | static_cast<unsigned char>(data[static_cast<std::size_t>(i)]);
+  if (lock) h.dir->dropKeptReads();
+  Row row;
+  int s = fetchByPosition(h, keyNumber, pos, row);
+  if (s == kStatusOk && lock) s = lockReached(h, keyNumber, row);
+  if (s != kStatusOk) return s;
+  h.dropKept();
+  setReached(h, keyNumber, row, key, data);
+  return kStatusOk;
+}
+
+int getPosition(Handle& h, std::string& data) {
+  if (!h.cursor.current) return kStatusInvalidPositioning;
+  if (data.size() < 4) data.resize(4, ' ');
+  const std::uint32_t pos = static_cast<std::uint32_t>(h.cursor.currentPos);
+  for (int i = 0; i < 4; ++i) data[static_cast<std::size_t>(i)] = static_cast<char>((pos >> (8 * i)) & 0xFF);
+  return kStatusOk;
+}
+
+int insertRecord(Handle& h, std::string& key, int keyNumber, const std::string& data) {
+  if (int s = ensureReady(h); s != kStatusOk) return s;
+  if (h.readOnly) return kStatusReadOnlyOpen;
+  if (!h.validKey(keyNumber)) return kStatusBadKeyNumber;
+  if (data.size() != static_cast<std::size_t>(h.file.def.recordLength)) return kStatusBadDataLength;
+  Directory& d = *h.dir;
+  int s = d.beginWrite();
+  if (s != kStatusOk) return s;
+  std::int64_t pos = 0;
+  s = d.nextCounter(h.file.id, pos);
+  if (s == kStatusOk) {
+    Statement* st = writeStatement(h, h.insert, insertSql(h.file), s);
+    if (st) {
+      st->reset();
+      st->bind(1, pos);
+      st->bind(2, data);
+      for (std::size_t i = 0; i < h.file.def.keys.size(); ++i)
+        st->bind(3 + static_cast<int>(i), orderedKeyFromRecord(h.file.def.keys[i], data));
+      const int rc = st->step();
+      st->reset();
+      s = statusFromSqlite(rc);
+    }
+  }
+  if (s == kStatusOk) s = d.addRecords(h.file.id, 1);
+  s = d.finishWrite(s);
+  if (s != kStatusOk) return s;
+  Cursor& c = h.cursor;
+  c.keyPath = keyNumber;
+  c.place = Place{true, orderedKeyFromRecord(h.key(keyNumber), data), h.key(keyNumber).duplicates ? pos : 0, pos};
+  c.current = true;
+  c.currentPos = pos;
+  c.currentVersion = 1;
+  returnKey(h, keyNumber, data, key);
+  return kStatusOk;
+}
+
+int updateRecord(Handle& h, std::string& key, const std::string& data) {
+  if (int s = ensureReady(h); s != kStatusOk) return s;
+  if (h.readOnly) return kStatusReadOnlyOpen;
+  if (!h.cursor.current) return kStatusInvalidPositioning;
+  if (data.size() != static_cast<std::size_t>(h.file.def.recordLength)) return kStatusBadDataLength;
+  Directory& d = *h.dir;
+  int s = d.beginWrite();
+  if (s != kStatusOk) return s;
+  Row old;
+  bool tookLock = false;
+  s = prepareWrite(h, old, tookLock);
+  const std::size_t nkeys = h.file.def.keys.size();
+  std::vector<std::string> newKeys(nkeys);
+  std::vector<bool> changed(nkeys, false);
+  bool anyChanged = false;
+  for (std::size_t i = 0; s == kStatusOk && i < nkeys; ++i) {
+    newKeys[i] = orderedKeyFromRecord(h.file.def.keys[i], data);
+    changed[i] = newKeys[i] != orderedKeyFromRecord(h.file.def.keys[i], old.data);
+    if (changed[i] && !h.file.def.keys[i].modifiable) s = kStatusKeyNotModifiable;
+    anyChanged = anyChanged || changed[i];
+  }
+  std::int64_t seq = 0;
+  if (s == kStatusOk && anyChanged) s = d.nextCounter(h.file.id, seq);
+  if (s == kStatusOk) {
+    Statement* st = writeStatement(h, h.update, updateSql(h.file), s);
+    if (st) {
+      st->reset();
+      st->bind(1, data);
+      st->bind(2, seq);
+      for (std::size_t i = 0; i < nkeys; ++i) st->bind(3 + static_cast<int>(i), newKeys[i]);
+      st->bind(3 + static_cast<int>(nkeys), h.cursor.currentPos);
+      const int rc = st->step();
+      st->reset();
+      s = statusFromSqlite(rc);
+    }
+  }
+  s = d.finishWrite(s);
+  if (s != kStatusOk) {
+    if (tookLock) unlockByte(h.lockFd, lockByte(h.file.id, h.cursor.currentPos));
+    return s;
+  }
+  giveUpLock(h);
+  Cursor& c = h.cursor;
+  c.currentVersion = old.ver + 1;
+  if (c.keyPath >= 0) {
+    const std::size_t kp = static_cast<std::size_t>(c.keyPath);
+    if (changed[kp]) {
+      c.place.key = newKeys[kp];
+      c.place.seq = h.file.def.keys[kp].duplicates ? seq : 0;
+    }
+    c.place.valid = true;
+    c.place.pos = c.currentPos;
+    returnKey(h, c.keyPath, data, key);
+  }
+  return kStatusOk;
+}
+
+int deleteRecord(Handle& h) {
+  if (int s = ensureReady(h); s != kStatusOk) return s;
+  if (h.readOnly) return kStatusReadOnlyOpen;
+  if (!h.cursor.current) return kStatusInvalidPositioning;
+  Directory& d = *h.dir;
+  int s = d.beginWrite();
+  if (s != kStatusOk) return s;
+  Row old;
+  bool tookLock = false;
+  s = prepareWrite(h, old, tookLock);
+  if (s == kStatusOk) {
+    Statement* st = writeStatement(h, h.remove, "DELETE FROM " + h.file.table() + " WHERE pos = ?1", s);
+    if (st) {
+      st->reset();
+      st->bind(1, h.cursor.currentPos);
+      const int rc = st->step();
+      st->reset();
+      s = statusFromSqlite(rc);
+    }
+  }
+  if (s == kStatusOk) s = d.addRecords(h.file.id, -1);
+  s = d.finishWrite(s);
+  if (s != kStatusOk) {
+    if (tookLock) unlockByte(h.lockFd, lockByte(h.file.id, h.cursor.currentPos));
+    return s;
+  }
+  giveUpLock(h);
+  h.cursor.current = false;  // the place stays: Get Next/Previous go on from it
+  return kStatusOk;
+}
+
+int unlockRecord(Handle& h) {
+  giveUpLock(h);
+  return kStatusOk;
+}
+
+int statFile(Handle& h, std::string& data) {
+  if (int s = ensureReady(h); s != kStatusOk) return s;
+  if (int s = h.dir->checkAlive(); s != kStatusOk) return s;
+  std::int64_t count = 0;
+  if (int s = h.dir->recordCount(h.file.id, count); s != kStatusOk) return s;
+  const std::string stat = encodeStat(h.file.def, static_cast<std::uint64_t>(count < 0 ? 0 : count));
+  if (data.size() < stat.size()) data.resize(stat.size(), ' ');
+  data.replace(0, stat.size(), stat);
+  return kStatusOk;
+}
+
+}  // namespace kr::recman
