@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -51,6 +52,7 @@ std::string chainTo(ChainImage image, std::string_view program) {
   std::vector<int> keep = layer.files.descriptors();
   keep.push_back(fd);
   setCloseOnExec(keep, false);
+  std::fflush(nullptr);  // buffered output would be lost with this program's memory
   ::execve(path.c_str(), argv, env.data());
   const int err = errno;
   setCloseOnExec(keep, true);

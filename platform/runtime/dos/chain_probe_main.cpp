@@ -28,6 +28,7 @@ int first() {
   if (d.files.writeLine(7, "FIRST") != 0) return 12;
   if (d.files.openRandom(8, "C:\\SUITE\\DATA.DAT", 10) != 0) return 13;
   if (d.files.putRecord(8, 2, "REC2") != 0) return 14;
+  std::printf("first run done\n");  // still buffered when the chain starts
   ChainImage image;
   image.put("probe", kPayload);
   const std::string error = chainTo(image, "DOSPROBE");

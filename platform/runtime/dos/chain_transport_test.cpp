@@ -85,6 +85,7 @@ class ChainTransportTest : public ::testing::Test {
 TEST_F(ChainTransportTest, ProgramChainsItselfAndFindsItsState) {
   const Run run = probe({"first"});
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("first run done\n"), 0u) << run.out;  // flushed before the exec
   EXPECT_NE(run.out.find("section=intact\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("drive=C dir=\\SUITE\\WORK\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("offset7=7\n"), std::string::npos) << run.out;  // after "FIRST\r\n"

@@ -246,12 +246,7 @@ int PlainFileTable::readLine(int number, std::string& line) {
 
 bool PlainFileTable::atEnd(int number) const {
   const OpenFile* f = find(number);
-  if (f == nullptr) return true;
-  if (f->mode != PlainFileMode::Input) {
-    if (f->mode != PlainFileMode::Random) return true;
-    struct stat st {};
-    return ::fstat(f->fd, &st) != 0 || st.st_size == 0;
-  }
+  if (f == nullptr || f->mode != PlainFileMode::Input) return true;
   char c = 0;
   const ssize_t r = ::pread(f->fd, &c, 1, f->offset);
   return r <= 0 || c == kEndOfText;

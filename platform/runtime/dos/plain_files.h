@@ -49,6 +49,8 @@ class PlainFileTable {
   int write(int number, std::string_view text);
   int writeLine(int number, std::string_view text);  // text + CR LF
   int readLine(int number, std::string& line);       // kInputPastEnd at the end
+  // True at the end of a file open for input (at a Ctrl+Z too), and for a
+  // number not open for input.
   bool atEnd(int number) const;
 
   off_t offset(int number) const;          // next byte read or written
