@@ -79,6 +79,31 @@ TEST(PrintPicture, TextFields) {
     EXPECT_EQ(printUsing("\\\\", {"ABCD"}), "AB");
 }
 
+TEST(PrintPicture, ReportLinesLandInTheirColumns) {
+    // The bank-book listing's line: book amount 82-98, bank amount 102-118,
+    // reconciled flag 127, the difference mark follows at 129.
+    const std::string listing = printUsing(
+        "\\    \\     \\     \\    \\\\/\\\\/\\\\     \\  \\-\\  \\     "
+        "\\                            \\  ##,###,###,###.##   ##,###,###,###.##        ! ",
+        {"000123", "1 - A/P", "12", "31", "99", "1000", "2000", "RENT", -1500.0, 0.0, "N"});
+    ASSERT_EQ(listing.size(), 128u);
+    EXPECT_EQ(listing.substr(0, 6), "000123");
+    EXPECT_EQ(listing.substr(11, 7), "1 - A/P");
+    EXPECT_EQ(listing.substr(22, 8), "12/31/99");
+    EXPECT_EQ(listing.substr(35, 9), "1000-2000");
+    EXPECT_EQ(listing.substr(49, 30), "RENT" + std::string(26, ' '));
+    EXPECT_EQ(listing.substr(81, 17), "        -1,500.00");
+    EXPECT_EQ(listing.substr(101, 17), "             0.00");
+    EXPECT_EQ(listing.substr(126, 2), "N ");
+    // The reconciliation report's item line: the amount in columns 57-67.
+    const std::string item = printUsing(
+        "     \\                            \\ \\    \\     \\\\/\\\\/\\\\ ########.##",
+        {"DEPOSIT", "000777", "01", "02", "00", 10.0});
+    ASSERT_EQ(item.size(), 67u);
+    EXPECT_EQ(item.substr(47, 8), "01/02/00");
+    EXPECT_EQ(item.substr(56, 11), "      10.00");
+}
+
 TEST(PrintPicture, MixedItemsAndReuse) {
     EXPECT_EQ(printUsing("\\  \\-\\  \\ ###########.##", {"1000", "2000", -12.5}),
               "1000-2000         -12.50");
