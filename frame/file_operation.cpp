@@ -4,19 +4,24 @@
 #include "frame/file_status.h"
 #include "frame/program.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace kr::frame {
 
 int Program::PerformFileOperation(int slot, int op, std::string& key, int keyNumber) {
     if (key.size() < 30) key.append(30 - key.size(), ' ');
     int retryCount = 0;
+    // The quiet flag covers this one call, its lock retries included.
+    const bool quiet = std::exchange(quiet_, false);
     for (;;) {
         // RetryFileOperation: the same call, the key as it stands.
         const int status = hooks_.recordManager(op, key, keyNumber,
                                                 block_.RecordBuffer[static_cast<std::size_t>(slot)], slot);
+        TrackTransaction(slot, op, status);
         const int baseOp = op % 100;
         if (status == StatusFileNotOpen && (baseOp == OpClose || baseOp == OpUnlock)) return status;
-        if (quiet_) {
-            quiet_ = false;
+        if (quiet) {
             if (status != StatusUpdateConflict && status != StatusRecordInUse && status != StatusFileInUse &&
                 status != StatusServerLost)
                 return status;
@@ -35,6 +40,32 @@ int Program::PerformFileOperation(int slot, int op, std::string& key, int keyNum
         case StatusKind::Fatal:
             AbortOnRecordManagerError(slot, op, keyNumber, key, status);
         }
+    }
+}
+
+// Transactions are begun, ended and aborted on a slot and cover the files of
+// its directory; the frame remembers the open ones so that every way out of
+// the program can roll them back.
+void Program::TrackTransaction(int slot, int op, int status) {
+    if (status != StatusOk) return;
+    const std::string& dir = block_.FileDirectory[static_cast<std::size_t>(slot)];
+    switch (op % 100) {
+    case OpBeginTransaction: openTransactions_[dir] = slot; break;
+    case OpEndTransaction:
+    case OpAbortTransaction: openTransactions_.erase(dir); break;
+    default: break;
+    }
+}
+
+bool Program::TransactionOpen() { return !openTransactions_.empty(); }
+
+void Program::AbortOpenTransaction() {
+    const auto open = std::move(openTransactions_);
+    openTransactions_.clear();
+    for (const auto& entry : open) {
+        std::string key(30, ' ');
+        std::string data;
+        hooks_.recordManager(OpAbortTransaction, key, 0, data, entry.second);
     }
 }
 
@@ -79,7 +110,9 @@ void Program::UpdateConflictNotice() {
 }
 
 void Program::ServerLost() {
-    PromptInput(0, 0, ServerLostText, 0, {0, 1, 0, 1}, "");
+    // The message stands on row 24, so that the status line of row 25 does
+    // not wipe it out before it is read.
+    PromptInput(24, 1, ServerLostText, 0, {0, 1, 0, 1}, "");
     ShowStatusLine(1, ReturnToDosText);
     AlertUser();
     while (GetKey() != block_.KeyEscape) {

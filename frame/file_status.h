@@ -23,6 +23,9 @@ inline constexpr int OpOpen = 0;
 inline constexpr int OpClose = 1;
 inline constexpr int OpStat = 15;
 inline constexpr int OpSetDirectory = 17;
+inline constexpr int OpBeginTransaction = 19;
+inline constexpr int OpEndTransaction = 20;
+inline constexpr int OpAbortTransaction = 21;
 inline constexpr int OpGetDirectory = 18;
 inline constexpr int OpUnlock = 27;
 
