@@ -1,0 +1,178 @@
+// The headless back end: key script in, screen log out.
+#include "platform/runtime/screen/headless_back_end.h"
+
+#include "platform/runtime/screen/screen.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace kr::rt {
+
+namespace {
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void putU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t getU32(std::string_view in) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[static_cast<std::size_t>(i)])) << (8 * i);
+    return v;
+}
+
+std::string rightTrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+HeadlessBackEnd::HeadlessBackEnd(Settings settings) : settings_(std::move(settings)) { loadStateFile(); }
+
+Key HeadlessBackEnd::waitKey(const ScreenModel& model, std::deque<Key>& typeAhead) {
+    ++waits_;
+    if (!settings_.logPath.empty()) {
+        std::string entry = "--- " + settings_.programName + " wait " + std::to_string(waits_) + " ---\n";
+        for (int row = 1; row <= CellBuffer::Rows; ++row) entry += rightTrimmed(model.cells.rowUtf8(row)) + "\n";
+        writeLog(entry);
+    }
+    if (!typeAhead.empty()) {
+        const Key k = typeAhead.front();
+        typeAhead.pop_front();
+        saveStateFile();
+        return k;
+    }
+    while (position_ < settings_.steps.size()) {
+        const ScriptStep& step = settings_.steps[position_];
+        switch (step.kind) {
+        case ScriptStep::Kind::Signal:
+            giveSignal(step);
+            ++position_;
+            break;
+        case ScriptStep::Kind::WaitFor:
+            awaitSignal(step);
+            ++position_;
+            break;
+        case ScriptStep::Kind::Press:
+            ++position_;
+            saveStateFile();
+            return step.key;
+        }
+    }
+    saveStateFile();
+    stopRun("the key script " + settings_.scriptName + " ended while the program waits for a key (wait " +
+            std::to_string(waits_) + ")");
+}
+
+void HeadlessBackEnd::end(bool) { saveStateFile(); }
+
+std::string HeadlessBackEnd::exportState() const {
+    std::string out;
+    putU32(out, static_cast<std::uint32_t>(position_));
+    putU32(out, static_cast<std::uint32_t>(waits_));
+    return out;
+}
+
+bool HeadlessBackEnd::importState(std::string_view bytes, std::string& error) {
+    if (bytes.size() != 8) {
+        error = "the headless part of the screen state has " + std::to_string(bytes.size()) + " bytes, not 8";
+        return false;
+    }
+    const std::size_t position = getU32(bytes);
+    if (position > settings_.steps.size()) {
+        error = "the key script position " + std::to_string(position) + " lies past the end of " +
+                settings_.scriptName;
+        return false;
+    }
+    position_ = position;
+    waits_ = getU32(bytes.substr(4));
+    return true;
+}
+
+void HeadlessBackEnd::writeLog(const std::string& text) const {
+    const int fd = ::open(settings_.logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || !writeAll(fd, text)) {
+        const std::string message = "cannot write the screen log " + settings_.logPath + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        stopRun(message);
+    }
+    ::close(fd);
+}
+
+void HeadlessBackEnd::saveStateFile() const {
+    if (settings_.statePath.empty()) return;
+    const std::string text = std::to_string(position_) + " " + std::to_string(waits_) + "\n";
+    const int fd = ::open(settings_.statePath.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    writeAll(fd, text);
+    ::close(fd);
+}
+
+void HeadlessBackEnd::loadStateFile() {
+    if (settings_.statePath.empty()) return;
+    std::FILE* f = std::fopen(settings_.statePath.c_str(), "re");
+    if (f == nullptr) return;
+    unsigned long position = 0;
+    long waits = 0;
+    if (std::fscanf(f, "%lu %ld", &position, &waits) == 2 && position <= settings_.steps.size() && waits >= 0) {
+        position_ = position;
+        waits_ = waits;
+    }
+    std::fclose(f);
+}
+
+void HeadlessBackEnd::giveSignal(const ScriptStep& step) const {
+    const std::string path = settings_.signalDirectory + "/" + step.name + ".signal";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        stopRun("key script " + settings_.scriptName + " line " + std::to_string(step.line) +
+                ": cannot give the signal " + step.name + " (" + path + "): " + std::strerror(errno));
+    }
+    ::close(fd);
+}
+
+void HeadlessBackEnd::awaitSignal(const ScriptStep& step) const {
+    const std::string path = settings_.signalDirectory + "/" + step.name + ".signal";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings_.waitTimeoutSeconds);
+    while (::access(path.c_str(), F_OK) != 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            stopRun("key script " + settings_.scriptName + " line " + std::to_string(step.line) + ": <WaitFor " +
+                    step.name + "> waited " + std::to_string(settings_.waitTimeoutSeconds) +
+                    " seconds and the signal did not come");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void HeadlessBackEnd::stopRun(const std::string& message) const {
+    const std::string line = settings_.programName + ": " + message + "\n";
+    if (!settings_.logPath.empty()) {
+        const int fd = ::open(settings_.logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            writeAll(fd, "--- " + line);
+            ::close(fd);
+        }
+    }
+    writeAll(STDERR_FILENO, line);
+    std::exit(ScriptEndedExitCode);
+}
+
+}  // namespace kr::rt
