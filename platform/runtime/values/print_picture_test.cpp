@@ -113,6 +113,12 @@ TEST(PrintPicture, MixedItemsAndReuse) {
     // text leading up to it.
     EXPECT_EQ(printUsing("TOTALS--->  ##,###.##   ##,###.##", {10.0}), "TOTALS--->      10.00   ");
     EXPECT_EQ(printUsing("##,###.## DR", {10.0}), "    10.00 DR");
+    // Whole numbers of any type and texts of any kind are items.
+    const int page = 7;
+    const std::size_t count = 1234;
+    const std::string text = "AB";
+    EXPECT_EQ(printUsing("PAGE ## ##,### \\\\ \\\\", {page, count, text, std::string_view("CD")}),
+              "PAGE  7  1,234 AB CD");
 }
 
 TEST(PrintPicture, RefusedPicturesAndItems) {
