@@ -1,0 +1,17 @@
+// Writing a sorted block of records to a file, several threads gathering and
+// writing their own parts of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/sort/chunk_sorter.h"
+
+namespace kr::sortpkg {
+
+// Writes the records in the order of the entries to fd from offset on; false on
+// any write error.
+bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
+                const SortEntry* entries, std::size_t count, std::size_t recordLength);
+
+}  // namespace kr::sortpkg

@@ -1,0 +1,30 @@
+// Sorting a block of records held in memory, spread over several threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/sort/record_order.h"
+
+namespace kr::sortpkg {
+
+// One record of the block: its key prefix and its number in the block.
+struct SortEntry {
+  std::uint64_t prefix;
+  std::uint32_t index;
+};
+
+// The most records one block may hold (record numbers are 32-bit).
+inline constexpr std::size_t kMaxBlockRecords = 0xFFFFFFFFu;
+
+// Bytes of working memory sortBlock needs per record besides the record.
+inline constexpr std::size_t kSortBytesPerRecord = 2 * sizeof(SortEntry);
+
+// The records of the block (count records of recordLength bytes, at most
+// kMaxBlockRecords) in key order; records with equal keys keep their order in
+// the block.
+std::unique_ptr<SortEntry[]> sortBlock(const unsigned char* records, std::size_t count,
+                                       std::size_t recordLength, const RecordOrder& order);
+
+}  // namespace kr::sortpkg

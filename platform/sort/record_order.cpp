@@ -1,0 +1,64 @@
+// Key comparison of fixed-length records and their eight-byte key prefixes.
+#include "platform/sort/record_order.h"
+
+#include <cstring>
+#include <utility>
+
+namespace kr::sortpkg {
+
+RecordOrder::RecordOrder(std::vector<KeyField> keys) : keys_(std::move(keys)) {
+  std::size_t covered = 0;
+  for (const KeyField& key : keys_) {
+    if (covered >= 8) {
+      tail_.push_back(key);
+      continue;
+    }
+    std::size_t inPrefix = key.length < 8 - covered ? key.length : 8 - covered;
+    covered += inPrefix;
+    if (inPrefix < key.length) {
+      tail_.push_back(KeyField{key.offset + inPrefix, key.length - inPrefix, key.descending});
+    }
+  }
+  if (!keys_.empty() && !keys_[0].descending && keys_[0].length >= 8) {
+    simplePrefix_ = true;
+    simpleOffset_ = keys_[0].offset;
+  }
+}
+
+std::uint64_t RecordOrder::prefix(const unsigned char* record) const {
+  if (simplePrefix_) {
+    std::uint64_t value;
+    std::memcpy(&value, record + simpleOffset_, 8);
+    return __builtin_bswap64(value);
+  }
+  std::uint64_t value = 0;
+  int taken = 0;
+  for (const KeyField& key : keys_) {
+    for (std::size_t i = 0; i < key.length && taken < 8; ++i, ++taken) {
+      unsigned char byte = record[key.offset + i];
+      if (key.descending) byte = static_cast<unsigned char>(~byte);
+      value = (value << 8) | byte;
+    }
+    if (taken == 8) return value;
+  }
+  return value << (8 * (8 - taken));
+}
+
+int RecordOrder::compareFields(const std::vector<KeyField>& fields, const unsigned char* a,
+                               const unsigned char* b) {
+  for (const KeyField& key : fields) {
+    int result = std::memcmp(a + key.offset, b + key.offset, key.length);
+    if (result != 0) return (result < 0) != key.descending ? -1 : 1;
+  }
+  return 0;
+}
+
+int RecordOrder::compareAfterPrefix(const unsigned char* a, const unsigned char* b) const {
+  return compareFields(tail_, a, b);
+}
+
+int RecordOrder::compare(const unsigned char* a, const unsigned char* b) const {
+  return compareFields(keys_, a, b);
+}
+
+}  // namespace kr::sortpkg
