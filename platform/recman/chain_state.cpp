@@ -151,7 +151,7 @@ void importState(std::string_view state) {
   std::vector<HandleEntry> handles;
   if (!parse(state, dirs, handles)) return;
   for (const DirEntry& d : dirs) {
-    if (!isLockFileOf(d.markerFd, d.path)) return;
+    if (!isLockFileOf(d.markerFd, d.path) || registry().directories.count(d.path)) return;
   }
   for (const HandleEntry& e : handles) {
     if (registry().handles[static_cast<std::size_t>(e.fileNumber)]) return;

@@ -329,6 +329,23 @@ TEST_F(RecordManagerTest, ConflictAndLockBetweenTwoHandles) {
   EXPECT_EQ(rm(kOpGetFirst + kLockBias, 3, 0).status, kStatusOk);
   ASSERT_EQ(rm(kOpClose, 3).status, kStatusOk);  // Close gives it up as well
   EXPECT_EQ(rm(kOpGetFirst + kLockBias, 1, 0).status, kStatusOk);
+
+  // The next locking read gives the first lock up.
+  ASSERT_EQ(insert(1, reconItem("2", "4", "010124", "X")), kStatusOk);
+  ASSERT_EQ(openFile(3, dir.path(), "KRRECON"), kStatusOk);
+  ASSERT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("1", 30)).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 3, 0, pad("1", 30)).status, kStatusRecordLocked);
+  ASSERT_EQ(rm(kOpGetNext + kLockBias, 1).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 3, 0, pad("1", 30)).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 3, 0, pad("2", 30)).status, kStatusRecordLocked);
+}
+
+TEST(RecordManagerChainState, MalformedStateImportsNothing) {
+  for (const char* state : {"", "garbage", "KRRM 2\n", "KRRM 1\nD 0 999 2f746d70\nH 1 0 1 41 0 0 0 - 0 0 0 0 0 -1 0\n",
+                            "KRRM 1\nH 1 0 1 41 0 0 0 - 0 0 0 0 0 -1 0\n"}) {
+    importState(state);
+    EXPECT_EQ(rm(kOpGetFirst, 1, 0).status, kStatusFileNotOpen) << state;
+  }
 }
 
 TEST_F(RecordManagerTest, TransactionAbortPutsFilesAndPlacesBack) {

@@ -132,6 +132,14 @@ TEST_F(StationsTest, ChainedProgramKeepsPlaceAndLockAcrossExecve) {
   EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("3", 30)).status, kStatusOk);
 }
 
+TEST_F(StationsTest, KeyWaitEndsTheKeptReadSoOtherStationsWritesShow) {
+  ASSERT_EQ(rm(kOpGetFirst, 1, 0).data.substr(0, 1), "1");
+  ASSERT_EQ(peer.call(kOpInsert, 1, 0, pad("", 30), reconItem("15", "4", "010124", "PEER")).status, kStatusOk);
+  dropKeptReads();
+  EXPECT_EQ(rm(kOpGetNext, 1).data.substr(0, 2), "15");
+  EXPECT_EQ(rm(kOpGetNext, 1).data.substr(0, 1), "2");
+}
+
 TEST_F(StationsTest, CreateOfAFileOtherStationsHoldOpen) {
   bool inUse = false;
   ASSERT_EQ(checkFileInUse(dir.path() + "/KRDIST", inUse), kStatusOk);
