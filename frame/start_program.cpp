@@ -52,8 +52,9 @@ void Program::StartProgram() {
         Refuse(std::string("no station is named (") + rt::kStationVariable + " is not set)");
     if (!area_.attach(settings_.stationAreaPath(station), error)) Refuse(error);
 
-    if (std::getenv("KR_PAUSE_US") == nullptr) rt::SetPauseMicrosPerPass(settings_.pausePassMicroseconds());
     if (!rt::screen::start(name_, &error)) Refuse(error);
+    // The installation's pause length, unless the environment sets its own.
+    if (std::getenv("KR_PAUSE_US") == nullptr) rt::SetPauseMicrosPerPass(settings_.pausePassMicroseconds());
     const std::string* screenState = chained ? handOver.image.find(rt::screen::ChainSection) : nullptr;
     if (screenState != nullptr) {
         if (!rt::screen::importState(*screenState, &error)) Refuse(error);
