@@ -1,0 +1,125 @@
+// fork, exec and wait for one program of the session.
+#include "platform/tools/kr/child_program.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+extern char** environ;
+
+namespace kr::session {
+namespace {
+
+// The name the ended process carries (a zombie keeps its command name until
+// it is reaped): the last program it ran.
+std::string commandName(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+// Ignores a signal for the lifetime of the object.
+class IgnoredSignal {
+ public:
+  explicit IgnoredSignal(int signal) : signal_(signal) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(signal_, &ignore, &previous_);
+  }
+  ~IgnoredSignal() { ::sigaction(signal_, &previous_, nullptr); }
+  IgnoredSignal(const IgnoredSignal&) = delete;
+  IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+ private:
+  int signal_;
+  struct sigaction previous_ {};
+};
+
+}  // namespace
+
+ProgramEnd runChild(const std::string& hostPath, const std::vector<std::string>& arguments) {
+  ProgramEnd end;
+  end.program = arguments.empty() ? hostPath : arguments[0];
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  IgnoredSignal interrupt(SIGINT);
+  IgnoredSignal quit(SIGQUIT);
+  int reportPipe[2];
+  if (::pipe2(reportPipe, O_CLOEXEC) != 0) {
+    end.error = std::string("cannot start ") + end.program + ": " + std::strerror(errno);
+    return end;
+  }
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    end.error = std::string("cannot start ") + end.program + ": " + std::strerror(errno);
+    ::close(reportPipe[0]);
+    ::close(reportPipe[1]);
+    return end;
+  }
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to the exec.
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGQUIT, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Nothing the session was given beyond the standard three goes on; the
+    // report pipe is close-on-exec and so closes itself.
+    if (reportPipe[1] > 3) ::syscall(SYS_close_range, 3u, static_cast<unsigned>(reportPipe[1] - 1), 0u);
+    ::syscall(SYS_close_range, static_cast<unsigned>(reportPipe[1] + 1), ~0u, 0u);
+    ::execve(hostPath.c_str(), argv.data(), environ);
+    const int cause = errno;
+    [[maybe_unused]] const ssize_t n = ::write(reportPipe[1], &cause, sizeof cause);
+    ::_exit(127);
+  }
+  ::close(reportPipe[1]);
+  int execError = 0;
+  ssize_t got;
+  do {
+    got = ::read(reportPipe[0], &execError, sizeof execError);
+  } while (got < 0 && errno == EINTR);
+  ::close(reportPipe[0]);
+
+  siginfo_t info {};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  const std::string last = commandName(pid);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (got == static_cast<ssize_t>(sizeof execError)) {
+    end.error = "cannot start " + end.program + " (" + hostPath + "): " + std::strerror(execError);
+    return end;
+  }
+  end.started = true;
+  if (!last.empty()) end.program = last;
+  if (WIFSIGNALED(status)) {
+    end.signalled = true;
+    end.signal = WTERMSIG(status);
+  } else if (WIFEXITED(status)) {
+    end.exitStatus = WEXITSTATUS(status);
+  }
+  return end;
+}
+
+std::string describeEnd(const ProgramEnd& end) {
+  if (!end.started) return end.error;
+  if (end.signalled) {
+    const char* name = ::strsignal(end.signal);
+    return end.program + " was ended by signal " + std::to_string(end.signal) + " (" +
+           (name != nullptr ? name : "unknown signal") + ")";
+  }
+  return end.program + " ended with exit status " + std::to_string(end.exitStatus);
+}
+
+}  // namespace kr::session
