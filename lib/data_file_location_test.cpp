@@ -58,5 +58,35 @@ TEST(GetFilePathAndOwner, OwnerNameComesFromTheSettings) {
     EXPECT_NO_THROW(GetFilePathAndOwner("KRZOOM.ZDF", "", noOwner));
 }
 
+TEST(GetFilePathAndOwner, FromTheInstallationSettings) {
+    const std::string conf =
+        "[installation]\nbase_directory = C:\\SUITE\nprogram_directory = /bin\n"
+        "[drives]\nC = c\nD = d\nE = e\n"
+        "[module_drives]\nSX = C C\nKR = D E\nLOW = E\n"
+        "[company DEMO]\nname = DEMO\n"
+        "[station S1]\nuser_directory = USER1\nwork_directory = WORK001\ncompany = DEMO\n";
+    rt::InstallationSettings settings;
+    std::string error;
+    ASSERT_TRUE(rt::InstallationSettings::parse(conf, "kr.conf", "/tmp", settings, error)) << error;
+    const rt::StationSettings& station = *settings.station("S1");
+    EXPECT_EQ(GetFilePathAndOwner("KRZOOM.ZDF", "", settings, station).path, "E:\\SUITE\\RESOURCE");
+    EXPECT_EQ(GetFilePathAndOwner("KRRECON", "", settings, station).path, "D:\\SUITE\\DEMO");
+    EXPECT_EQ(GetFilePathAndOwner("KRREC.TMP", "", settings, station).path, "E:\\SUITE\\WORK001");
+    EXPECT_EQ(GetFilePathAndOwner("SXUSER", "", settings, station).path, "C:\\SUITE\\USER1");
+    try {
+        GetFilePathAndOwner("FILE.DDF", "", settings, station);
+        FAIL() << "no owner name is set";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("dictionary_owner"), std::string::npos) << e.what();
+    }
+
+    rt::InstallationSettings withOwner;
+    ASSERT_TRUE(rt::InstallationSettings::parse(conf + "[secrets]\ndictionary_owner = TESTOWNR\n", "kr.conf",
+                                                "/tmp", withOwner, error))
+        << error;
+    EXPECT_EQ(GetFilePathAndOwner("FILE.DDF", "", withOwner, *withOwner.station("S1")).owner,
+              std::string("TESTOWNR\0", 9));
+}
+
 }  // namespace
 }  // namespace kr::lib

@@ -188,6 +188,9 @@ void step2(Program& p) {
 
 void step3(Program& p) {
     report("step3: directory " + rt::dos().fs.currentDirectory());
+    std::string key(65, ' ');
+    const int status = p.PerformFileOperation(0, kr::frame::OpGetDirectory, key, 0);
+    report("step3: get directory " + std::to_string(status) + " [" + key.substr(0, key.find('\0')) + "]");
     report("step3: slot16 " + std::string(p.block().FileDirectory[RandomSlot].empty() &&
                                                   !rt::dos().files.isOpen(RandomSlot)
                                               ? "closed"

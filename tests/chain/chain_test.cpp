@@ -155,6 +155,7 @@ TEST_F(Chain, StateArrivesIntactAcrossBothBlockForms) {
         "step2: lock after update 0",               // and the update gave the lock up
         "step2: next 0 C",                          // the position in key order kept
         "step3: directory \\SUITE",                 // the exit set the data directory again
+        "step3: get directory 0 [\\SUITE]",       // the record manager's Get Directory agrees
         "step3: slot16 closed",                     // the exit closed the work slot
         "step3: slot1 0",                           // the shared slot stays open
         "step4: handover zeroed",                   // the short-form program passed it on zeroed
