@@ -172,6 +172,9 @@ void step2(Program& p) {
            std::to_string(rt::AttributeAt(10, 5)));
     report("step2: area " + std::to_string(p.area().readByte(area::kMenuGroup)) + " [" +
            p.area().GetScreenTitle() + "]");
+    report("step2: exists " + std::to_string(p.CheckDataFileExists(20, "KRTEST")) + " " +
+           std::to_string(p.CheckDataFileExists(20, "KRCHAIN.TMP")) + " " +
+           std::to_string(p.CheckDataFileExists(20, "KRNONE") != 0) + " [" + p.block().FileDirectory[20] + "]");
     report("step2: lock held " + std::to_string(probeLock(p, "B")));
     p.block().RecordBuffer[DataSlot] = padded("BCHANGED", 10);
     report("step2: update " + std::to_string(fileOp(p, 3, "B")));

@@ -150,6 +150,7 @@ TEST_F(Chain, StateArrivesIntactAcrossBothBlockForms) {
         "step2: record1 [          ]",              // the gap reads as blanks
         "step2: screen [CHAIN SCREEN TEXT] attribute 78",
         "step2: area 7 [CHAIN TEST TITLE",
+        "step2: exists 0 0 1 []",                   // record-manager and plain files; the slot stays free
         "step2: lock held 84",                      // the lock never dropped
         "step2: update 0",                          // current record and its version kept
         "step2: lock after update 0",               // and the update gave the lock up
