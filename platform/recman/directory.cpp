@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "platform/recman/handle.h"
 #include "platform/recman/lock_file.h"
@@ -87,6 +88,7 @@ void Directory::disconnect() {
   sqlite3_close(db_);
   db_ = nullptr;
   catalogKnown_ = false;
+  lastReadCheckMs_ = -1;
 }
 
 int Directory::checkAlive() {
@@ -94,6 +96,16 @@ int Directory::checkAlive() {
   if (::stat(databasePath().c_str(), &st) != 0) return kStatusServerLost;
   if (st.st_dev != dev_ || st.st_ino != ino_) return kStatusServerLost;
   return kStatusOk;
+}
+
+int Directory::checkAliveForRead() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  const long nowMs = static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  if (lastReadCheckMs_ >= 0 && nowMs - lastReadCheckMs_ < kReadCheckMs) return kStatusOk;
+  const int status = checkAlive();
+  lastReadCheckMs_ = status == kStatusOk ? nowMs : -1;
+  return status;
 }
 
 bool Directory::hasCatalog() {

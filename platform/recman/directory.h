@@ -21,6 +21,7 @@ struct Handle;
 
 inline constexpr const char* kDatabaseName = "records.sqlite";
 inline constexpr int kBusyWaitMs = 100;  // then the caller gets 85
+inline constexpr long kReadCheckMs = 100;
 
 class Directory {
  public:
@@ -42,6 +43,9 @@ class Directory {
   void disconnect();
   // 91 when the database file was removed or replaced since it was opened.
   int checkAlive();
+  // The same for reads, looked at no more than every kReadCheckMs: a read of
+  // a database that vanished a moment ago is harmless, a write never is.
+  int checkAliveForRead();
   int exec(std::string_view sql);
 
   int findFile(std::string_view name, FileInfo& out);  // 0, 12 or error
@@ -92,6 +96,7 @@ class Directory {
   sqlite3* db_ = nullptr;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
+  long lastReadCheckMs_ = -1;
   bool catalogKnown_ = false;
   bool userTransaction_ = false;
   bool writeOpen_ = false;

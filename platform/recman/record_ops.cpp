@@ -217,7 +217,7 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
     if (keyPath < 0 || !h.cursor.place.valid) return kStatusInvalidPositioning;
   } else {
     if (!h.validKey(keyNumber)) return kStatusBadKeyNumber;
-    if (int s = h.dir->checkAlive(); s != kStatusOk) return s;
+    if (int s = h.dir->checkAliveForRead(); s != kStatusOk) return s;
   }
   // A locking read works on fresh data: no scan of this connection may hold
   // an older snapshot.
