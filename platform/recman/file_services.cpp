@@ -37,6 +37,22 @@ int upperName(std::string_view name, std::string& out) {
 
 int run(Directory& d, const std::string& sql) { return d.exec(sql); }
 
+// Runs a file-level change of several statements as one write: inside the
+// caller's transaction under a savepoint, so a failure half way undoes it all.
+template <typename Work>
+int atomically(Directory& d, Work work) {
+  int s = d.beginWrite();
+  if (s != kStatusOk) return s;
+  const bool nested = d.inUserTransaction();
+  if (nested && (s = run(d, "SAVEPOINT rm_file_service")) != kStatusOk) return s;
+  s = work();
+  if (nested) {
+    if (s != kStatusOk) run(d, "ROLLBACK TO rm_file_service");
+    run(d, "RELEASE rm_file_service");
+  }
+  return d.finishWrite(s);
+}
+
 int dropFile(Directory& d, const FileInfo& file) {
   int s = run(d, "DROP TABLE " + file.table());
   if (s != kStatusOk) return s;
@@ -143,6 +159,33 @@ int copyRows(Directory& src, const FileInfo& from, Directory& dst, const FileInf
   return rc == SQLITE_DONE ? kStatusOk : statusFromSqlite(rc);
 }
 
+// Copies file fromName of src over file toName of dst (inside dst's write).
+int copyInto(Directory& src, const std::string& fromName, Directory& dst, const std::string& toName) {
+  FileInfo from, existing, to;
+  std::int64_t counter = 0, records = 0;
+  int s = src.findFile(fromName, from);
+  if (s == kStatusOk) {
+    Statement counts(src.db(), "SELECT counter, records FROM rm_file WHERE id = ?1");
+    counts.bind(1, from.id);
+    if (counts.step() == SQLITE_ROW) {
+      counter = counts.integer(0);
+      records = counts.integer(1);
+    }
+  }
+  if (s == kStatusOk) {
+    const int found = dst.findFile(toName, existing);
+    if (found == kStatusOk) {
+      s = dst.inUse(existing.id) ? kStatusFileInUse : dropFile(dst, existing);
+    } else if (found != kStatusFileNotFound) {
+      s = found;
+    }
+  }
+  if (s == kStatusOk) s = addFile(dst, toName, from.def, counter, records, to);
+  if (s == kStatusOk) s = copyRows(src, from, dst, to);
+  return s;
+}
+
+
 }  // namespace
 
 int createFile(std::string_view hostDir, std::string_view name, const FileDefinition& def) {
@@ -151,10 +194,8 @@ int createFile(std::string_view hostDir, std::string_view name, const FileDefini
   if (int s = upperName(name, upper); s != kStatusOk) return s;
   if (int s = canonicalDirectory(hostDir, dirPath); s != kStatusOk) return s;
   DirectoryUse d(directoryFor(dirPath));
-  int s = d->connect(true);
-  if (s == kStatusOk) s = d->beginWrite();
-  if (s != kStatusOk) return s;
-  return d->finishWrite(createIn(*d, upper, def));
+  if (int s = d->connect(true); s != kStatusOk) return s;
+  return atomically(*d, [&] { return createIn(*d, upper, def); });
 }
 
 int createFromTemplate(std::string_view hostDir, std::string_view name, std::string_view tplText) {
@@ -194,32 +235,14 @@ int copyFile(std::string_view fromPath, std::string_view toPath) {
   int s = src->connect(false);
   if (s != kStatusOk) return s;
   if ((s = dst->connect(true)) != kStatusOk) return s;
-  if ((s = dst->beginWrite()) != kStatusOk) return s;
-  const bool separate = &*src != &*dst;
-  if (separate && (s = src->exec("BEGIN")) != kStatusOk) return dst->finishWrite(s);
-  FileInfo from, existing, to;
-  std::int64_t counter = 0, records = 0;
-  s = src->findFile(fromName, from);
-  if (s == kStatusOk) {
-    Statement counts(src->db(), "SELECT counter, records FROM rm_file WHERE id = ?1");
-    counts.bind(1, from.id);
-    if (counts.step() == SQLITE_ROW) {
-      counter = counts.integer(0);
-      records = counts.integer(1);
-    }
-  }
-  if (s == kStatusOk) {
-    const int found = dst->findFile(toName, existing);
-    if (found == kStatusOk) {
-      s = dst->inUse(existing.id) ? kStatusFileInUse : dropFile(*dst, existing);
-    } else if (found != kStatusFileNotFound) {
-      s = found;
-    }
-  }
-  if (s == kStatusOk) s = addFile(*dst, toName, from.def, counter, records, to);
-  if (s == kStatusOk) s = copyRows(*src, from, *dst, to);
-  if (separate) src->exec("COMMIT");
-  return dst->finishWrite(s);
+  // The source is read in one read transaction of its own connection.
+  const bool readApart = &*src != &*dst && !src->inUserTransaction();
+  return atomically(*dst, [&]() -> int {
+    if (readApart && src->exec("BEGIN") != kStatusOk) return kStatusFileLocked;
+    const int status = copyInto(*src, fromName, *dst, toName);
+    if (readApart) src->exec("COMMIT");
+    return status;
+  });
 }
 
 int renameFile(std::string_view fromPath, std::string_view toPath) {
@@ -228,40 +251,32 @@ int renameFile(std::string_view fromPath, std::string_view toPath) {
   if (int s = locate(toPath, toDir, toName); s != kStatusOk) return s;
   if (fromDir != toDir) return kStatusBadPath;
   DirectoryUse d(directoryFor(fromDir));
-  int s = d->connect(false);
-  if (s == kStatusOk) s = d->beginWrite();
-  if (s != kStatusOk) return s;
-  FileInfo from, other;
-  s = d->findFile(fromName, from);
-  if (s == kStatusOk && fromName != toName) {
+  if (int s = d->connect(false); s != kStatusOk) return s;
+  return atomically(*d, [&]() -> int {
+    FileInfo from, other;
+    const int s = d->findFile(fromName, from);
+    if (s != kStatusOk || fromName == toName) return s;
     const int found = d->findFile(toName, other);
-    if (found == kStatusOk) {
-      s = kStatusFileExists;
-    } else if (found != kStatusFileNotFound) {
-      s = found;
-    } else if (d->inUse(from.id)) {
-      s = kStatusFileInUse;
-    } else {
-      Statement ren(d->db(), "UPDATE rm_file SET name = ?2 WHERE id = ?1");
-      ren.bind(1, from.id);
-      ren.bindText(2, toName);
-      s = statusFromSqlite(ren.step());
-    }
-  }
-  return d->finishWrite(s);
+    if (found == kStatusOk) return kStatusFileExists;
+    if (found != kStatusFileNotFound) return found;
+    if (d->inUse(from.id)) return kStatusFileInUse;
+    Statement ren(d->db(), "UPDATE rm_file SET name = ?2 WHERE id = ?1");
+    ren.bind(1, from.id);
+    ren.bindText(2, toName);
+    return statusFromSqlite(ren.step());
+  });
 }
 
 int deleteFile(std::string_view path) {
   std::string dirPath, name;
   if (int s = locate(path, dirPath, name); s != kStatusOk) return s;
   DirectoryUse d(directoryFor(dirPath));
-  int s = d->connect(false);
-  if (s == kStatusOk) s = d->beginWrite();
-  if (s != kStatusOk) return s;
-  FileInfo info;
-  s = d->findFile(name, info);
-  if (s == kStatusOk) s = d->inUse(info.id) ? kStatusFileInUse : dropFile(*d, info);
-  return d->finishWrite(s);
+  if (int s = d->connect(false); s != kStatusOk) return s;
+  return atomically(*d, [&]() -> int {
+    FileInfo info;
+    const int s = d->findFile(name, info);
+    return s == kStatusOk ? (d->inUse(info.id) ? kStatusFileInUse : dropFile(*d, info)) : s;
+  });
 }
 
 int listFiles(std::string_view hostDir, std::vector<std::string>& names) {

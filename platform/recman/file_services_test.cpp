@@ -77,6 +77,19 @@ TEST_F(FileServicesTest, ExistsCopyRenameDeleteList) {
   EXPECT_EQ(listFiles(empty.path() + "/none", names), kStatusFileNotFound);
 }
 
+TEST_F(FileServicesTest, ServicesInsideATransactionGoWithIt) {
+  ASSERT_EQ(openFile(1, dir.path(), "KRRECON"), kStatusOk);
+  ASSERT_EQ(rm(kOpBeginTransaction, 1).status, kStatusOk);
+  ASSERT_EQ(insert(1, reconItem("Z", "4", "010124", "Z")), kStatusOk);
+  testing::ScratchDir other;
+  ASSERT_EQ(copyFile(dir.path() + "/KRRECON", other.path() + "/KRRECON"), kStatusOk);
+  EXPECT_EQ(systems(other.path(), "KRRECON"), "A4B2B1Z4");  // sees the transaction's own insert
+  ASSERT_EQ(copyFile(dir.path() + "/KRRECON", dir.path() + "/KRSAVE"), kStatusOk);
+  ASSERT_EQ(rm(kOpAbortTransaction, 1).status, kStatusOk);
+  EXPECT_EQ(checkFileExists(dir.path() + "/KRSAVE"), kStatusFileNotFound);
+  EXPECT_EQ(systems(dir.path(), "KRRECON"), "A4B2B1");
+}
+
 TEST_F(FileServicesTest, BackupIsAConsistentCopyTakenWhileAnotherStationWrites) {
   testing::Peer peer;
   ASSERT_TRUE(peer.ready());
