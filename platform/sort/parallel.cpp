@@ -1,6 +1,8 @@
 // Threads for the sort's work, and how many of them it uses.
 #include "platform/sort/parallel.h"
 
+#include <sched.h>
+
 #include <exception>
 #include <thread>
 #include <vector>
@@ -35,7 +37,14 @@ void runInParallel(unsigned count, const std::function<void(unsigned)>& job) {
 unsigned threadsFor(std::size_t records) {
   constexpr std::size_t kRecordsPerThread = 1 << 15;
   constexpr unsigned kMaxThreads = 16;
-  unsigned processors = std::thread::hardware_concurrency();
+  // The processors this process may run on, which a container or taskset can
+  // make fewer than the machine has.
+  unsigned processors = 0;
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+  }
+  if (processors == 0) processors = std::thread::hardware_concurrency();
   if (processors == 0) processors = 1;
   if (processors > kMaxThreads) processors = kMaxThreads;
   std::size_t wanted = records / kRecordsPerThread;

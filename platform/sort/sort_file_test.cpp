@@ -70,9 +70,10 @@ std::string join(const std::vector<std::string>& records) {
   return bytes;
 }
 
-// Records with keys drawn from a small alphabet (so keys repeat a lot, blanks and
-// bytes above 127 included) and the record's input number at the end, which
-// shows whether equal keys kept their order.
+// Records of bytes from a small alphabet (blanks and bytes above 127 included),
+// half of them starting with a copy of the start of an earlier record, so that
+// keys share prefixes of every length and often repeat whole; the record's input
+// number at the end shows whether equal keys kept their order.
 std::vector<std::string> randomRecords(std::size_t count, std::size_t length, unsigned seed) {
   const std::string alphabet = std::string("AB 0z") + '\xe9';
   std::mt19937 random(seed);
@@ -80,6 +81,11 @@ std::vector<std::string> randomRecords(std::size_t count, std::size_t length, un
   for (std::size_t i = 0; i < count; ++i) {
     std::string record(length, ' ');
     for (char& c : record) c = alphabet[random() % alphabet.size()];
+    if (i > 0 && random() % 2 == 0) {
+      const std::string& earlier = records[random() % i];
+      std::size_t shared = random() % (length + 1);
+      record.replace(0, shared, earlier, 0, shared);
+    }
     std::string number = std::to_string(i);
     if (number.size() <= length) record.replace(length - number.size(), number.size(), number);
     records.push_back(record);
@@ -150,24 +156,35 @@ TEST(SortFileTest, MatchesReferenceOrderInMemoryAndMerged) {
 }
 
 // Enough records to spread the in-memory sort over several threads and its
-// merges over pieces; the cash balance layout with many equal accounts.
+// merges over pieces: the cash balance layout with many equal accounts, and
+// inputs in order but for the last record, and in reverse order, where the
+// pieces of a merge split at the ends of its halves.
 TEST(SortFileTest, LargeBlockKeepsOrderAcrossThreads) {
-  ScratchDir dir;
-  std::vector<std::string> records;
+  const std::size_t count = 300000;
+  std::vector<std::vector<std::string>> inputs(3);
   std::mt19937 random(7);
-  for (std::size_t i = 0; i < 300000; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     char account[9];
     std::snprintf(account, sizeof account, "%08u", static_cast<unsigned>(random() % 50));
     char rest[49];
     std::snprintf(rest, sizeof rest, "%06u%c%041zu", static_cast<unsigned>(random() % 400),
                   "013 "[random() % 4], i);
-    records.push_back(std::string(account) + rest + "   N");
+    inputs[0].push_back(std::string(account) + rest + "   N");
+    char ordered[61];
+    std::snprintf(ordered, sizeof ordered, "%021zu%039zu", i + 1, i);
+    inputs[1].push_back(ordered);
+    std::snprintf(ordered, sizeof ordered, "%021zu%039zu", count - i, i);
+    inputs[2].push_back(ordered);
   }
-  ASSERT_EQ(records[0].size(), 60u);
-  writeFile(dir / "KRCASHI.TMP", join(records) + endMarker(60));
-  ASSERT_EQ(sortFile(dir / "KRCASHI.TMP", dir / "KRCASHO.TMP", "S(1,21,C,A) F(FE) R(60)", 0),
-            kSortOk);
-  EXPECT_TRUE(readFile(dir / "KRCASHO.TMP") == join(referenceSort(records, {{1, 21, false}})));
+  inputs[1].back().replace(0, 21, std::string(21, ' '));
+  for (const std::vector<std::string>& records : inputs) {
+    ScratchDir dir;
+    ASSERT_EQ(records[0].size(), 60u);
+    writeFile(dir / "KRCASHI.TMP", join(records) + endMarker(60));
+    ASSERT_EQ(sortFile(dir / "KRCASHI.TMP", dir / "KRCASHO.TMP", "S(1,21,C,A) F(FE) R(60)", 0),
+              kSortOk);
+    EXPECT_TRUE(readFile(dir / "KRCASHO.TMP") == join(referenceSort(records, {{1, 21, false}})));
+  }
 }
 
 // Where the input ends: the marker, what lies beyond it, and a file without one.
