@@ -1,0 +1,158 @@
+// Security and lock groups of a chosen item: the item's security record, the
+// lock tokens of its group taken with a no-wait lock, the holder record, and
+// the menu's handling of a token held by another station.
+#include "frame/file_status.h"
+#include "frame/numeric_helpers.h"
+#include "menu/program/menu_program.h"
+#include "platform/runtime/screen/screen.h"
+
+#include <cstdlib>
+
+namespace kr::menu {
+namespace {
+
+constexpr int OpGetEqual = 5;
+constexpr int OpGetNext = 6;
+constexpr int OpUpdate = 3;
+constexpr int NoWaitLock = 200;
+
+std::string word(int value) {
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+}  // namespace
+
+bool MenuProgram::itemSecurityAllows(const MenuItem& item) {
+    if (securitySlot_ != SecurityFileSlot) {
+        b_.ProgramParameter().clear();
+        return true;
+    }
+    std::string key = item.program.substr(0, 8);
+    key.resize(8, ' ');
+    key += word(item.optionNumber);
+    const int status = prog_.PerformFileOperation(SecurityFileSlot, OpGetEqual, key, 0);
+    if (status != 0) {
+        b_.ProgramParameter().clear();
+        return true;
+    }
+    const std::string& r = b_.RecordBuffer[SecurityFileSlot];
+    if (r.size() > 10 && r[10] == 'N') {
+        showAccessDenied();
+        return false;
+    }
+    b_.ProgramParameter() = r.size() > 11 ? r.substr(11, 1) : std::string();
+    return true;
+}
+
+// Takes the token with a no-wait lock. 0: locked; 4: no such token (nothing
+// is locked, no conflict); 1: another station holds it and the user was told
+// who. A file locked for another station's long write is not a holder: it
+// gets the LOCK ACTIVE question, and Esc there leaves the module.
+int MenuProgram::lockToken(int token) {
+    int retries = 0;
+    for (;;) {
+        std::string key = word(token);
+        key.resize(30, ' ');
+        const int status = prog_.hooks().recordManager(OpGetEqual + NoWaitLock, key, 0, b_.RecordBuffer[LockSlot], LockSlot);
+        if (status == frame::StatusOk || status == frame::StatusKeyNotFound) return status;
+        if (status == frame::StatusRecordInUse || status == frame::StatusFileInUse) {
+            rt::Pause(b_.LockWaitCount);
+            if (++retries <= b_.LockRetryLimit) continue;
+            retries = 0;
+            if (status == frame::StatusRecordInUse) {
+                holderNotice(token);
+                return 1;
+            }
+            prog_.AlertUser();
+            prog_.ShowStatusLine(prog_.LastStatusMode, frame::LockActiveText);
+            for (;;) {
+                const std::string k = prog_.GetKey();
+                if (k == b_.KeyEscape) returnToMasterMenu(false);
+                if (k == b_.KeyEnter) break;
+            }
+            prog_.ShowStatusLine(1, "");
+            continue;
+        }
+        if (status == frame::StatusServerLost) {
+            prog_.PromptInput(24, 1, frame::ServerLostText, 0, {0, 1, 0, 1}, "");
+            prog_.ShowStatusLine(1, frame::ReturnToDosText);
+            prog_.AlertUser();
+            while (prog_.GetKey() != b_.KeyEscape) {
+            }
+            prog_.area().ExitRequest("SXDATE");
+            prog_.hooks().endProcess(0);
+            std::abort();
+        }
+        prog_.AbortOnRecordManagerError(LockSlot, OpGetEqual + NoWaitLock, 0, key, status);
+    }
+}
+
+void MenuProgram::holderNotice(int token) {
+    std::string key = word(token + 1);
+    prog_.SetQuietFlag();
+    const int status = prog_.PerformFileOperation(LockSlot, OpGetEqual, key, 0);
+    std::string r = status == 0 ? b_.RecordBuffer[LockSlot] : std::string();
+    r.resize(50, ' ');
+    const std::string user = frame::Program::TrimText(r.substr(2, 8));
+    std::string text = frame::Program::TrimText(r.substr(12, 30));
+    std::string station;
+    if (r.substr(10, 2) != "  ") {
+        const int n = static_cast<unsigned char>(r[10]) | (static_cast<unsigned char>(r[11]) << 8);
+        station = "." + frame::ZeroPadNumber(std::to_string(n), 3);
+    }
+    const std::size_t others = user.size() + station.size();
+    if (text.size() + others > 35) text = text.substr(0, others >= 35 ? 0 : 35 - others);
+    const std::string message = "ACCESS DENIED - " + text + " is currently in use by user " + user + station;
+    for (;;) {
+        prog_.UseReverseColours();
+        rt::PrintAt(23, 1, std::string(79, ' '));
+        rt::PrintAt(23, std::max(1, frame::CentreColumn(80, message)), message);
+        prog_.UseNormalColours();
+        prog_.ShowStatusLine(1, "<Enter>=Continue");
+        prog_.AlertUser();
+        if (prog_.GetKey() == b_.KeyEnter) break;
+    }
+}
+
+bool MenuProgram::checkProgramLocks(const MenuItem& item) {
+    if (item.lockGroup < 1 || item.lockGroup >= static_cast<int>(LockGroups().size())) return true;
+    const LockGroup& group = LockGroups()[static_cast<std::size_t>(item.lockGroup)];
+    bool refused = false;
+    for (int token : group.conflicts) {
+        if (lockToken(token) == 1) {
+            refused = true;
+            break;
+        }
+    }
+    if (!refused) refused = lockToken(group.ownToken) == 1;
+    std::string key(30, ' ');
+    if (refused) {
+        // A refused item keeps no token: a conflicting token that this station
+        // locked on the way must not make others think it runs that group.
+        prog_.PerformFileOperation(LockSlot, frame::OpUnlock, key, 0);
+        return false;
+    }
+    writeHolderRecord(item);
+    return true;
+}
+
+void MenuProgram::writeHolderRecord(const MenuItem& item) {
+    std::string user = b_.SubDirectory[2].empty() ? std::string() : b_.SubDirectory[2].substr(1);
+    user.resize(10, ' ');
+    if (b_.SubDirectory[1] != b_.SubDirectory[2] && b_.SubDirectory[1].size() >= 3) {
+        const int station = std::atoi(b_.SubDirectory[1].substr(b_.SubDirectory[1].size() - 3).c_str());
+        user.replace(8, 2, word(station));
+    }
+    std::string text = item.text;
+    text.resize(30, ' ');
+    std::string key = word(LockGroups()[static_cast<std::size_t>(item.lockGroup)].ownToken);
+    const int status = prog_.PerformFileOperation(LockSlot, OpGetNext, key, 0);
+    if (status != 0) return;
+    std::string& r = b_.RecordBuffer[LockSlot];
+    r.resize(50, ' ');
+    r.replace(2, 10, user);
+    r.replace(12, 30, text);
+    prog_.PerformFileOperation(LockSlot, OpUpdate, key, 0);
+}
+
+}  // namespace kr::menu
