@@ -1,4 +1,5 @@
-// The output file written under a passing name and renamed into place.
+// The output file written without a name (or, where the file system cannot
+// do that, under a passing name) and then moved to the output's name.
 #include "platform/sort/output_file.h"
 
 #include <fcntl.h>
@@ -10,28 +11,38 @@
 namespace kr::sortpkg {
 
 namespace {
-std::atomic<unsigned> partCounter{0};
+std::atomic<unsigned> passingCounter{0};
 }
 
 OutputFile::~OutputFile() {
-  if (!partPath_.empty()) {
-    handle_.close();
-    ::unlink(partPath_.c_str());
-  }
+  handle_.close();
+  if (!partPath_.empty()) ::unlink(partPath_.c_str());
+}
+
+std::string OutputFile::passingName() const {
+  return directory_ + "." + name_ + "." + std::to_string(::getpid()) + "." +
+         std::to_string(passingCounter.fetch_add(1)) + ".part";
 }
 
 bool OutputFile::create(const std::string& path) {
   path_ = path;
   std::size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return false;
+  directory_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name_.empty()) return false;
+  // 0666 so that the file gets the same rights as any other new file under the
+  // process's umask.
+  std::string directory = directory_.empty() ? std::string(".") : directory_;
+  int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    handle_ = FileHandle(fd);
+    nameless_ = true;
+    return true;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR) return false;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = directory + "." + name + "." + std::to_string(::getpid()) + "." +
-                            std::to_string(partCounter.fetch_add(1)) + ".part";
-    // 0666 so that the file gets the same rights as any other new file under
-    // the process's umask.
-    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string candidate = passingName();
+    fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       handle_ = FileHandle(fd);
       partPath_ = candidate;
@@ -43,7 +54,21 @@ bool OutputFile::create(const std::string& path) {
 }
 
 bool OutputFile::commit() {
-  if (partPath_.empty()) return false;
+  if (!handle_.isOpen()) return false;
+  if (nameless_) {
+    // A nameless file gets a name through its descriptor; the passing name
+    // is needed because a link cannot replace an existing output.
+    std::string self = "/proc/self/fd/" + std::to_string(handle_.fd());
+    for (int attempt = 0; attempt < 100 && partPath_.empty(); ++attempt) {
+      std::string candidate = passingName();
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        partPath_ = candidate;
+      } else if (errno != EEXIST) {
+        return false;
+      }
+    }
+    if (partPath_.empty()) return false;
+  }
   if (!handle_.close()) return false;
   if (::rename(partPath_.c_str(), path_.c_str()) != 0) return false;
   partPath_.clear();
