@@ -71,7 +71,7 @@ void ShowMessageBox(rt::CommunicationArea& area, std::string_view message) {
 
     for (;;) {
         rt::Beep();
-        if (rt::GetRawKey() == "\x1b") break;
+        if (rt::GetRawKey() == std::string(1, static_cast<char>(rt::key::Escape))) break;
     }
 }
 

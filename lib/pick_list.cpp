@@ -10,13 +10,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace kr::lib {
 
 namespace {
 
-constexpr char KeyEscape = '\x1b';
-constexpr char KeyEnter = '\r';
+constexpr char KeyEscape = static_cast<char>(rt::key::Escape);
+constexpr char KeyEnter = static_cast<char>(rt::key::Enter);
 constexpr std::size_t StateLength = 12;
 
 char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -29,10 +32,8 @@ public:
         : items_(items), top_(top), left_(left), lines_(lines), popup_(popupColours), title_(title),
           off_(title.empty() ? 0 : 2) {}
 
-    PickListState s;
+    PickListState s;  // the list's working values, handed back as its state
 
-    int top() const { return top_; }
-    int left() const { return left_; }
     void place(int top, int left) {
         top_ = top;
         left_ = left;
@@ -52,7 +53,8 @@ public:
     // The box in the current colours, and the More label on its bottom border.
     void drawBox() const {
         DrawBox(top_, -left_, s.rows, s.width + 6, title_);
-        if (s.more) put(bottomRow(), left_ + s.width - 5, std::string("\xB5More  \xC6"));
+        if (!s.more) return;
+        put(bottomRow(), left_ + s.width - 5, std::string(1, boxchar::LabelLeft) + "More  " + boxchar::LabelRight);
     }
 
     // The item lines in the current colours.
