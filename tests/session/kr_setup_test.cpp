@@ -1,0 +1,207 @@
+// kr-setup end to end: a new installation on an empty directory, the same
+// company asked for again (refused, nothing changed), a second company and
+// station beside the first, wrong names refused, and where the files of an
+// installation data folder land by the directory rule.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/recman/operations.h"
+#include "platform/recman/record_manager.h"
+#include "platform/runtime/dos/installation_settings.h"
+#include "platform/runtime/values/mbf.h"
+#include "tests/session/session_support.h"
+
+namespace kr::sessiontest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kBankBookFiles = {"KRACCNT", "KRDIST", "KRDISTH", "KRONE",
+                                                 "KRRECON", "KRTRAN", "KRTYPE"};
+
+// Reads record `id` of KRONE in the host directory.
+std::string controlRecord(const std::string& hostDir, const std::string& id) {
+  std::string key = hostDir + "/KRONE" + std::string(1, '\0');
+  std::string data;
+  if (recman::call(recman::kOpOpen, key, 0, data, 5) != 0) return "(no KRONE)";
+  key = id + std::string(28, ' ');
+  data.assign(255, ' ');
+  const int status = recman::call(recman::kOpGetEqual, key, 0, data, 5);
+  std::string none;
+  recman::call(recman::kOpClose, none, 0, none, 5);
+  return status == 0 ? data : "(status " + std::to_string(status) + ")";
+}
+
+class KrSetupTest : public ::testing::Test {
+ protected:
+  Finished setup(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& env = {}) {
+    std::vector<std::string> argv{krSetup(), "--home", home()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return run(argv, env, scratch_.path());
+  }
+  std::string home() const { return scratch_.path() + "/home"; }
+  std::string suite() const { return home() + "/drive_c/SUITE"; }
+
+  ScratchDirectory scratch_;
+};
+
+TEST_F(KrSetupTest, EmptyDirectoryGetsAnInstallationThenTheSameCompanyIsRefused) {
+  const Finished first = setup({});
+  ASSERT_EQ(first.status, 0) << first.err;
+
+  rt::InstallationSettings settings;
+  std::string error;
+  ASSERT_TRUE(rt::InstallationSettings::load(home(), settings, error)) << error;
+  ASSERT_NE(settings.company("DEMO"), nullptr);
+  EXPECT_EQ(settings.company("DEMO")->name, "DEMO COMPANY");
+  const rt::StationSettings* s1 = settings.station("S1");
+  ASSERT_NE(s1, nullptr);
+  EXPECT_EQ(s1->userDirectory, "USER1");
+  EXPECT_EQ(s1->workDirectory, "WORK001");
+  EXPECT_EQ(s1->company, "DEMO");
+  EXPECT_EQ(settings.programDirectory().empty(), false);
+  EXPECT_EQ(fs::status(home() + "/kr.conf").permissions() & fs::perms::others_read, fs::perms::none)
+      << "the settings hold the installation's secrets";
+
+  for (const std::string& name : kBankBookFiles) {
+    EXPECT_EQ(recman::checkFileExists(suite() + "/DEMO/" + name), 0) << name << " in the company directory";
+    EXPECT_EQ(recman::checkFileExists(suite() + "/DATA/" + name), 0) << name << " in the template directory";
+  }
+  EXPECT_TRUE(fs::is_directory(suite() + "/USER1"));
+
+  const std::string r0 = controlRecord(suite() + "/DEMO", "R0");
+  ASSERT_EQ(r0.size(), 255u) << r0;
+  EXPECT_EQ(r0.substr(0, 52), "R0" + std::string("DEMO COMPANY") + std::string(38, ' '));
+  EXPECT_EQ(r0[254], '1') << "conversion flag";
+  EXPECT_EQ(r0.substr(133, 4), "NNNN");
+  const std::string r1 = controlRecord(suite() + "/DEMO", "R1");
+  ASSERT_EQ(r1.size(), 255u) << r1;
+  EXPECT_EQ(rt::decodeMbfSingle(r1.substr(8, 4)), 1.0) << "next document number";
+  recman::closeAll();
+
+  const std::string before = snapshot(home());
+  for (const std::vector<std::string>& again :
+       {std::vector<std::string>{}, {"--company", "demo", "--name", "ANOTHER NAME"}, {"--station", "S1"}}) {
+    const Finished refused = setup(again);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("the company DEMO already exists"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing was changed"), std::string::npos) << refused.err;
+    EXPECT_EQ(snapshot(home()), before);
+  }
+}
+
+TEST_F(KrSetupTest, SecondCompanyAndStationsLeaveTheFirstCompanyAlone) {
+  ASSERT_EQ(setup({}).status, 0);
+  const std::string demoBefore = snapshot(suite() + "/DEMO");
+
+  const Finished acme = setup({"--company", "ACME", "--name", "ACME TOOLS, INC.", "--station", "s2"});
+  ASSERT_EQ(acme.status, 0) << acme.err;
+  const Finished extra = setup({"--company", "DEMO", "--station", "S3"});
+  ASSERT_EQ(extra.status, 0) << extra.err;
+  EXPECT_EQ(snapshot(suite() + "/DEMO"), demoBefore);
+
+  rt::InstallationSettings settings;
+  std::string error;
+  ASSERT_TRUE(rt::InstallationSettings::load(home(), settings, error)) << error;
+  ASSERT_NE(settings.station("S2"), nullptr);
+  EXPECT_EQ(settings.station("S2")->company, "ACME");
+  EXPECT_EQ(settings.station("S2")->workDirectory, "WORK002");
+  ASSERT_NE(settings.station("S3"), nullptr);
+  EXPECT_EQ(settings.station("S3")->company, "DEMO");
+  EXPECT_EQ(settings.station("S3")->userDirectory, "USER3");
+  EXPECT_EQ(controlRecord(suite() + "/ACME", "R0").substr(2, 16), "ACME TOOLS, INC.");
+  recman::closeAll();
+
+  // A new company on a station that exists already changes nothing.
+  const std::string before = snapshot(home());
+  const Finished taken = setup({"--company", "NEWCO", "--station", "S2"});
+  EXPECT_EQ(taken.status, 1);
+  EXPECT_NE(taken.err.find("the station S2 already exists"), std::string::npos) << taken.err;
+  EXPECT_EQ(snapshot(home()), before);
+}
+
+TEST_F(KrSetupTest, NamesThatCannotBecomeDirectoriesAreRefused) {
+  ASSERT_EQ(setup({}).status, 0);
+  const std::string before = snapshot(home());
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--company", "TOOLONGNAME"}, 2, "is not a DOS name"},
+      {{"--company", "A.B"}, 2, "is not a DOS name"},
+      {{"--company", "..\\X"}, 2, "is not a DOS name"},
+      {{"--station", "S/1"}, 2, "is not a DOS name"},
+      {{"--company", "X", "--name", std::string(51, 'N')}, 2, "firm name"},
+      {{"--company", "X", "--name", ""}, 2, "firm name"},
+      {{"--company", "DATA"}, 1, "installation's own directories"},
+      {{"--company", "USER1"}, 1, "S1's directory"},
+      {{"--company"}, 2, "needs a value"},
+      {{"--colour", "red"}, 2, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    const Finished f = setup(c.arguments);
+    EXPECT_EQ(f.status, c.status) << c.arguments[0] << " " << f.err;
+    EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
+  }
+  EXPECT_EQ(snapshot(home()), before);
+}
+
+TEST_F(KrSetupTest, InstallationDataLandsWhereItsOpenersLook) {
+  // An installation data folder with one file of each kind.
+  const std::string data = scratch_.path() + "/install";
+  fs::create_directories(data + "/templates");
+  fs::create_directories(data + "/base");
+  fs::create_directories(data + "/help");
+  fs::create_directories(data + "/resource");
+  // The bank book's data on D, the system manager's work files and the
+  // resource directory on W.
+  writeFile(data + "/kr.conf",
+            "[installation]\nbase_directory = C:\\SUITE\nprogram_directory = @PROGRAM_DIRECTORY@\n"
+            "[drives]\nC = drive_c\nD = drive_d\nW = drive_w\n"
+            "[module_drives]\nSX = C W\nKR = D C\nLOW = W\n");
+  writeFile(data + "/templates/KRONE.tpl", "record 255\nkey 0 1/2/text unique fixed\n");
+  writeFile(data + "/templates/LOCKFILE.tpl", "record 50\nkey 0 1/2/int16 unique fixed\n");
+  writeFile(data + "/templates/SXSEC..tpl", "record 20\nkey 0 1/10/text unique fixed\n");
+  writeFile(data + "/templates/GLCHART.ABC.tpl", "record 65\nkey 0 1/8/text unique fixed\n");
+  writeFile(data + "/base/KRVER", "Ver 1.0\r\n");
+  writeFile(data + "/help/KRHELP", "help\r\n");
+  writeFile(data + "/resource/KRMENU.MDF", std::string(64, 'M'));
+
+  const Finished f = setup({}, {{"KR_INSTALL_DIR", data}});
+  ASSERT_EQ(f.status, 0) << f.err;
+  const std::string c = home() + "/drive_c/SUITE";
+  const std::string d = home() + "/drive_d/SUITE";
+  const std::string w = home() + "/drive_w/SUITE";
+  EXPECT_EQ(recman::checkFileExists(d + "/DEMO/KRONE"), 0) << "company data on the module's data drive";
+  EXPECT_EQ(recman::checkFileExists(c + "/DEMO/LOCKFILE"), 0) << "LOCKFILE on the system manager's data drive";
+  EXPECT_EQ(recman::checkFileExists(d + "/DEMO/GLCHART.ABC"), 12) << "the chart is ledger data, not the module's";
+  EXPECT_EQ(recman::checkFileExists(c + "/DEMO/GLCHART.ABC"), 0) << "the chart in the company directory";
+  EXPECT_EQ(recman::checkFileExists(w + "/USER1/SXSEC"), 0) << "a system manager's file with '.' in the user directory";
+  for (const std::string name : {"KRONE", "LOCKFILE", "SXSEC", "GLCHART.ABC"})
+    EXPECT_EQ(recman::checkFileExists(c + "/DATA/" + name), 0) << name << " in the template directory";
+  EXPECT_EQ(readFile(c + "/KRVER"), "Ver 1.0\r\n");
+  EXPECT_EQ(readFile(c + "/HELP/KRHELP"), "help\r\n");
+  EXPECT_EQ(readFile(w + "/RESOURCE/KRMENU.MDF"), std::string(64, 'M')) << "resources on the LOW drive";
+  EXPECT_TRUE(fs::is_directory(c + "/USER1")) << "the user directory on the start drive";
+
+  // The lock tokens, each followed by its holder record.
+  std::string key = c + "/DEMO/LOCKFILE" + std::string(1, '\0');
+  std::string record;
+  ASSERT_EQ(recman::call(recman::kOpOpen, key, 0, record, 3), 0);
+  std::vector<int> numbers;
+  key.assign(30, ' ');
+  record.assign(50, ' ');
+  for (int s = recman::call(recman::kOpGetFirst, key, 0, record, 3); s == 0;
+       s = recman::call(recman::kOpGetNext, key, 0, record, 3)) {
+    numbers.push_back(static_cast<unsigned char>(record[0]) | static_cast<unsigned char>(record[1]) << 8);
+    EXPECT_EQ(record.substr(2), std::string(48, ' '));
+  }
+  recman::closeAll();
+  EXPECT_EQ(numbers, (std::vector<int>{130, 131, 132, 133, 134, 135, 136, 137}));
+}
+
+}  // namespace
+}  // namespace kr::sessiontest
