@@ -11,7 +11,7 @@
 // through work files in TMPDIR.
 //
 //   sort_bench                                   every size (about a minute and a half)
-//   sort_bench --benchmark_filter='/(100000|1000000)/'   the two small sizes
+//   sort_bench --benchmark_filter='records:(100000|1000000)/'   the two small sizes
 #include <sys/wait.h>
 #include <unistd.h>
 
