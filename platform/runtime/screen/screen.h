@@ -32,9 +32,11 @@
 // <Ctrl+Right> <Ctrl+Home> <Alt+X> (X a letter, digit, "-" or "="),
 // <Ctrl+X> (X a letter, "\" or "]"), "quoted text" typed character by
 // character (\" and \\ inside), <Signal NAME>, <WaitFor NAME>. Each key wait
-// of the program takes exactly one key. A script that ends while the program
-// waits for a key stops the run: the message goes to stderr and the log, and
-// the process exits with ScriptEndedExitCode.
+// of the program takes exactly one key (typed-ahead keys carried over from the
+// previous program first). A script that ends while the program waits for a
+// key stops the run: the message goes to stderr and to the log, and the
+// process exits with ScriptEndedExitCode; so does a <WaitFor> that times out
+// and a screen log that cannot be written.
 #pragma once
 
 #include "platform/runtime/screen/key_codes.h"
@@ -208,7 +210,7 @@ void Pause(long passes);
 void SetPauseMicrosPerPass(long microseconds);
 long PauseMicrosPerPass();
 
-// The exit status of a headless run whose key script ended during a key wait.
+// The exit status of a headless run stopped by its key script (see above).
 inline constexpr int ScriptEndedExitCode = 3;
 
 namespace screen {
