@@ -34,7 +34,6 @@ public:
     int write(int index, std::string_view text, std::uint8_t attribute);
     // Sets the attribute of `count` cells from `index`, characters kept.
     void paint(int index, int count, std::uint8_t attribute);
-    void set(int index, Cell cell) { cells_[static_cast<std::size_t>(index)] = cell; }
 
     // 4000 bytes: character, attribute per cell.
     std::string save() const;

@@ -36,9 +36,6 @@ public:
     std::string exportState() const override;
     bool importState(std::string_view bytes, std::string& error) override;
 
-    std::size_t position() const { return position_; }
-    long waits() const { return waits_; }
-
 private:
     void writeLog(const std::string& text) const;
     void saveStateFile() const;

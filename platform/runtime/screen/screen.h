@@ -235,7 +235,9 @@ bool started();
 BackEnd backEnd();
 
 // Ends the screen at the program's end: the terminal is put back as it was
-// (also done on exit and on the signals that end a program).
+// (also done on exit and on the signals that end a program). A program that
+// hands the terminal to a command and goes on afterwards keeps its screen with
+// exportState, shutdown, the command, start and importState.
 void shutdown();
 
 // Ends the terminal session before execve without clearing the terminal: the
