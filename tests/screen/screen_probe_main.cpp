@@ -3,11 +3,14 @@
 // then shows the code of every key read; F2 reads one raw key, F3 asks for a
 // name through the prompt service, F4 saves the screen, shows another one
 // until a key and restores it, F5 chains SCRPROBE (the screen crosses the
-// chain), F6 paints the box line in the bar colours, Esc ends.
+// chain), F6 paints the box line in the bar colours, F8 hands the terminal to
+// a command (SCRPROBE --command, which waits for a line) and takes the screen
+// back afterwards, Esc ends.
 #include "platform/runtime/dos/chain_image.h"
 #include "platform/runtime/screen/screen.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -67,9 +70,37 @@ void drawFirstScreen() {
     std::exit(2);
 }
 
+// The command of F8: a line on the terminal's own screen, then a wait for Enter.
+int command() {
+    std::printf("COMMAND RUNNING, Enter ends it\n");
+    std::fflush(stdout);
+    char line[80];
+    return std::fgets(line, sizeof line, stdin) != nullptr ? 0 : 1;
+}
+
+void runCommand(char** argv) {
+    const std::string state = screen::exportState();
+    screen::shutdown();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        char* args[] = {argv[0], const_cast<char*>("--command"), nullptr};
+        ::execv("/proc/self/exe", args);
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::string error;
+    if (!screen::start("SCRPROBE", &error) || !screen::importState(state, &error)) {
+        std::fprintf(stderr, "SCRPROBE: %s\n", error.c_str());
+        std::exit(2);
+    }
+    PrintAt(22, 5, FitText("Command ended with " + std::to_string(WEXITSTATUS(status)), 30));
+}
+
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--command") return command();
     HandOver handOver = takeHandOver();
     std::string error;
     if (handOver.status == HandOver::Status::Refused) {
@@ -117,6 +148,8 @@ int main(int, char** argv) {
             SetCurrentAttribute(colours);
         } else if (k == 132) {  // F5
             chainAgain(argv);
+        } else if (k == 135) {  // F8
+            runCommand(argv);
         } else if (k == 133) {  // F6
             const std::uint8_t colours = CurrentAttribute();
             MoveCursor(4, 6);

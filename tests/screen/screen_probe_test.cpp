@@ -270,6 +270,22 @@ TEST_F(Tmux, InputSaveRestoreColoursAndChaining) {
     EXPECT_EQ(format("#{alternate_on}"), "0");  // the terminal's own screen is back
 }
 
+TEST_F(Tmux, ACommandGetsTheTerminalAndTheScreenComesBackAfterIt) {
+    startProbe();
+    keys({"F1"});
+    waitForLine(10, "    Last key: 128");
+    keys({"F8"});
+    waitForScreen("COMMAND RUNNING, Enter ends it");
+    waitForScreen("ITEM ONE", false);  // the terminal's own screen
+    EXPECT_EQ(format("#{alternate_on}"), "0");
+    keys({"Enter"});
+    waitForScreen("Command ended with 0");
+    EXPECT_EQ(line(4), "    ║        ► ITEM ONE ◄        ║");
+    EXPECT_EQ(line(10), "    Last key: 135");
+    keys({"F1"});
+    waitForLine(10, "    Last key: 128");
+}
+
 TEST_F(Tmux, ASmallTerminalIsToldSoAndTheScreenComesBack) {
     startProbe();
     tmuxOk({"resize-window", "-t", "probe", "-x", "70", "-y", "20"});
