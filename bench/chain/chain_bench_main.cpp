@@ -1,5 +1,4 @@
-// The chain round trip benchmark: an installation made as kr-setup makes it
-// (plus the suite's lock and security files the menu's full start opens), the
+// The chain round trip benchmark: an installation made as kr-setup makes it, the
 // station's area filled as kr fills it, and KRBENCHA / KRBENCHB chaining each
 // other headless with eight shared files and file 15 open. The time reported
 // is the median of one chain (from one program's start to the next's); the
@@ -51,13 +50,12 @@ struct Installation {
     options.station = "S1";
     const kr::setup::SetupResult made = kr::setup::setUp(options, source, CHAIN_PROGRAM_DIR);
     if (made.outcome != kr::setup::SetupResult::Outcome::Done) throw std::runtime_error(made.message);
-    // The suite's files of the full start, where the installation data has none.
     const std::string suite = home + "/drive_c/SUITE";
-    if (kr::recman::checkFileExists(suite + "/DEMO/LOCKFILE") != 0)
-      kr::recman::createFromTemplate(suite + "/DEMO", "LOCKFILE", "record 50\nkey 0 1/2/int16 unique fixed\n");
-    if (kr::recman::checkFileExists(suite + "/USER1/SXSEC") != 0)
-      kr::recman::createFromTemplate(suite + "/USER1", "SXSEC", "record 20\nkey 0 1/10/text unique fixed\n");
-    fs::create_directories(suite + "/WORK001");
+    for (const char* file : {"/DEMO/LOCKFILE", "/USER1/SXSEC"}) {
+      if (kr::recman::checkFileExists(suite + file) != 0)
+        throw std::runtime_error(std::string("the installation data made no ") + file);
+    }
+    fs::create_directories(suite + "/WORK001");  // the menu makes it at its full start
     kr::recman::closeAll();
 
     kr::rt::InstallationSettings settings;

@@ -153,9 +153,10 @@ TEST_F(KrSetupTest, InstallationDataLandsWhereItsOpenersLook) {
   // An installation data folder with one file of each kind.
   const std::string data = scratch_.path() + "/install";
   fs::create_directories(data + "/templates");
-  fs::create_directories(data + "/base");
-  fs::create_directories(data + "/help");
+  fs::create_directories(data + "/menu/base");
+  fs::create_directories(data + "/menu/help");
   fs::create_directories(data + "/resource");
+  fs::create_directories(data + "/fixtures");
   // The bank book's data on D, the system manager's work files and the
   // resource directory on W.
   writeFile(data + "/kr.conf",
@@ -166,8 +167,9 @@ TEST_F(KrSetupTest, InstallationDataLandsWhereItsOpenersLook) {
   writeFile(data + "/templates/LOCKFILE.tpl", "record 50\nkey 0 1/2/int16 unique fixed\n");
   writeFile(data + "/templates/SXSEC..tpl", "record 20\nkey 0 1/10/text unique fixed\n");
   writeFile(data + "/templates/GLCHART.ABC.tpl", "record 65\nkey 0 1/8/text unique fixed\n");
-  writeFile(data + "/base/KRVER", "Ver 1.0\r\n");
-  writeFile(data + "/help/KRHELP", "help\r\n");
+  writeFile(data + "/menu/base/KRVER", "Ver 1.0\r\n");
+  writeFile(data + "/menu/help/KRHELP", "help\r\n");
+  writeFile(data + "/fixtures/CHART.TXT", "not laid down");
   writeFile(data + "/resource/KRMENU.MDF", std::string(64, 'M'));
 
   const Finished f = setup({}, {{"KR_INSTALL_DIR", data}});
@@ -201,6 +203,16 @@ TEST_F(KrSetupTest, InstallationDataLandsWhereItsOpenersLook) {
   }
   recman::closeAll();
   EXPECT_EQ(numbers, (std::vector<int>{130, 131, 132, 133, 134, 135, 136, 137}));
+  EXPECT_FALSE(fs::exists(c + "/CHART.TXT"));
+
+  // One file name in two places of the installation data is refused.
+  fs::create_directories(data + "/base");
+  writeFile(data + "/base/KRVER", "Ver 2.0\r\n");
+  const Finished twice = run({krSetup(), "--home", scratch_.path() + "/other"}, {{"KR_INSTALL_DIR", data}},
+                             scratch_.path());
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_NE(twice.err.find("is named KRVER already"), std::string::npos) << twice.err;
+  EXPECT_FALSE(fs::exists(scratch_.path() + "/other"));
 }
 
 }  // namespace

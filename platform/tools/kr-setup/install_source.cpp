@@ -1,11 +1,13 @@
 // Reading the install folder.
 #include "platform/tools/kr-setup/install_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/recman/template_format.h"
 #include "platform/runtime/dos/dos_names.h"
@@ -28,7 +30,8 @@ bool readWhole(const fs::path& path, std::string& bytes, std::string& error) {
 }
 
 // Every regular file of `folder` by its DOS name; `suffix` is cut from the
-// host name first (".tpl" for templates).
+// host name first (".tpl" for templates). A name that another folder gave
+// already is an error.
 bool readFolder(const fs::path& folder, const std::string& suffix, std::map<std::string, std::string>& files,
                 std::string& error) {
   std::error_code ec;
@@ -48,7 +51,10 @@ bool readFolder(const fs::path& folder, const std::string& suffix, std::map<std:
     std::string bytes;
     if (!readWhole(entry.path(), bytes, error)) return false;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    files[name] = std::move(bytes);
+    if (!files.emplace(name, std::move(bytes)).second) {
+      error = entry.path().string() + ": another file of the installation data is named " + name + " already";
+      return false;
+    }
   }
   if (ec) {
     error = "cannot list " + folder.string() + ": " + ec.message();
@@ -72,11 +78,21 @@ bool readInstallSource(const std::string& directory, InstallSource& source, std:
     error += " (the settings of a new installation)";
     return false;
   }
-  if (!readFolder(root / "templates", ".tpl", read.templates, error) ||
-      !readFolder(root / "base", "", read.baseFiles, error) ||
-      !readFolder(root / "help", "", read.helpFiles, error) ||
-      !readFolder(root / "resource", "", read.resourceFiles, error))
-    return false;
+  if (!readFolder(root / "templates", ".tpl", read.templates, error)) return false;
+  // base, help and resource folders of the install folder and of each of its
+  // subfolders (a part of the module keeps its files together: install/menu).
+  std::vector<fs::path> owners{root};
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root, ec)) {
+    if (entry.is_directory()) owners.push_back(entry.path());
+  }
+  std::sort(owners.begin(), owners.end());
+  for (const fs::path& owner : owners) {
+    if (!readFolder(owner / "base", "", read.baseFiles, error) ||
+        !readFolder(owner / "help", "", read.helpFiles, error) ||
+        !readFolder(owner / "resource", "", read.resourceFiles, error))
+      return false;
+  }
   for (const auto& [name, text] : read.templates) {
     recman::FileDefinition def;
     std::string why;

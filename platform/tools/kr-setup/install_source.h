@@ -10,6 +10,11 @@
 //   help/*           plain files of the help directory (<base>\HELP)
 //   resource/*       plain files of the resource directory (<base>\RESOURCE
 //                    on the "LOW" drive: menu definition, zoom definitions)
+//
+// base, help and resource folders are also taken from every subfolder of the
+// install folder (install/menu/resource/KRMENU.MDF), so that each part of the
+// module keeps its installation files together; one name in two places is an
+// error. Other files and folders (test fixtures) are not laid down.
 #pragma once
 
 #include <map>
