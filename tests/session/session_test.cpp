@@ -5,6 +5,8 @@
 // settings that reach the area.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -235,6 +237,21 @@ TEST_F(SessionTest, OneSessionPerStation) {
   EXPECT_EQ(done.status, 0) << done.err;
   // The lock went with the session.
   EXPECT_EQ(runKr({"KRMENU none"}, {"--station", "S1"}, nullptr, "third").status, 0);
+}
+
+TEST_F(SessionTest, ASessionToldToEndTakesItsProgramWithIt) {
+  const Started session = startKr("s", {"KRMENU hold B"}, {});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(path("B.started")) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(path("B.started")));
+  ::kill(session.pid, SIGTERM);
+  const Finished f = finish(session);
+  EXPECT_EQ(f.status, 128 + SIGTERM);
+  EXPECT_EQ(f.err, "kr: the session was told to end by signal 15 while KRMENU ran; the session ends\n");
+  // The program went first: had it outlived the session it would still wait
+  // for B.release and write no more; the station is free at once.
+  EXPECT_EQ(runKr({"KRMENU none"}, {}, nullptr, "after").status, 0);
 }
 
 TEST_F(SessionTest, WithoutTheMenuProgramKrSaysItIsNotInstalled) {

@@ -25,6 +25,30 @@ std::string commandName(pid_t pid) {
   return name;
 }
 
+// A termination signal the session got while a program ran.
+volatile sig_atomic_t pendingTermination = 0;
+
+void noteTermination(int signal) { pendingTermination = signal; }
+
+// Catches a signal for the lifetime of the object (the program started
+// meanwhile gets the default handling back with its exec).
+class CaughtSignal {
+ public:
+  explicit CaughtSignal(int signal) : signal_(signal) {
+    struct sigaction catcher {};
+    catcher.sa_handler = noteTermination;
+    sigemptyset(&catcher.sa_mask);
+    ::sigaction(signal_, &catcher, &previous_);
+  }
+  ~CaughtSignal() { ::sigaction(signal_, &previous_, nullptr); }
+  CaughtSignal(const CaughtSignal&) = delete;
+  CaughtSignal& operator=(const CaughtSignal&) = delete;
+
+ private:
+  int signal_;
+  struct sigaction previous_ {};
+};
+
 // Ignores a signal for the lifetime of the object.
 class IgnoredSignal {
  public:
@@ -54,6 +78,9 @@ ProgramEnd runChild(const std::string& hostPath, const std::vector<std::string>&
 
   IgnoredSignal interrupt(SIGINT);
   IgnoredSignal quit(SIGQUIT);
+  pendingTermination = 0;
+  CaughtSignal terminate(SIGTERM);
+  CaughtSignal hangUp(SIGHUP);
   int reportPipe[2];
   if (::pipe2(reportPipe, O_CLOEXEC) != 0) {
     end.error = std::string("cannot start ") + end.program + ": " + std::strerror(errno);
@@ -90,9 +117,17 @@ ProgramEnd runChild(const std::string& hostPath, const std::vector<std::string>&
   } while (got < 0 && errno == EINTR);
   ::close(reportPipe[0]);
 
+  // A session told to end passes it on to its program and waits for it, so
+  // that no program of the station outlives the station's lock.
   siginfo_t info {};
+  int forwarded = 0;
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    if (pendingTermination != 0 && forwarded == 0) {
+      forwarded = pendingTermination;
+      ::kill(pid, forwarded);
+    }
   }
+  end.terminatedBy = pendingTermination;
   const std::string last = commandName(pid);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -28,6 +28,14 @@ Session::Session(const rt::InstallationSettings& settings, rt::CommunicationArea
   programs_.setProgramDirectory(settings.programDirectory());
 }
 
+bool Session::toldToEnd(const ProgramEnd& end, int& status) const {
+  if (end.terminatedBy == 0) return false;
+  status = fail("the session was told to end by signal " + std::to_string(end.terminatedBy) + " while " +
+                    end.program + " ran",
+                128 + end.terminatedBy);
+  return true;
+}
+
 int Session::fail(const std::string& message, int status) const {
   std::fprintf(stderr, "kr: %s; the session ends\n", message.c_str());
   return status;
@@ -43,6 +51,7 @@ bool Session::runModuleProgram(const std::string& program, int& status) {
   fillFromSettings(area_, settings_, date_);
   writeDefaultRequest(area_);
   const ProgramEnd end = runChild(path, {program});
+  if (toldToEnd(end, status)) return false;
   if (!end.started || end.signalled || end.exitStatus != 0) {
     status = fail(describeEnd(end), statusOf(end));
     return false;
@@ -61,6 +70,7 @@ bool Session::runCommand(const std::string& command, int& status) {
   std::vector<std::string> arguments{name};
   arguments.insert(arguments.end(), line.arguments.begin(), line.arguments.end());
   const ProgramEnd end = runChild(path, arguments);
+  if (toldToEnd(end, status)) return false;
   // A command's own exit status is its business; one that could not start or
   // was killed ends the session.
   if (!end.started || end.signalled) {

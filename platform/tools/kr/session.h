@@ -13,7 +13,8 @@
 //   other kinds  end the session with a message.
 // A program killed by a signal or ending with a non-zero status ends the
 // session: it is named on standard error and the session's exit status is
-// 128 + the signal number or that status.
+// 128 + the signal number or that status. A termination or hang-up signal to
+// the session goes on to the running program; the session ends after it.
 #pragma once
 
 #include <string>
@@ -47,6 +48,8 @@ class Session {
   // must end.
   bool runCommand(const std::string& command, int& status);
   int fail(const std::string& message, int status) const;
+  // A termination signal reached the session while `end`'s program ran.
+  bool toldToEnd(const ProgramEnd& end, int& status) const;
 
   const rt::InstallationSettings& settings_;
   rt::CommunicationArea& area_;
