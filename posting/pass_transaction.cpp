@@ -1,0 +1,59 @@
+// The pass transaction: begin, end and abort through the record-manager
+// wrapper, and the watch on every abort the frame makes on its way out.
+#include "posting/pass_transaction.h"
+
+#include "frame/file_status.h"
+
+#include <string>
+#include <utility>
+
+namespace kr::posting {
+
+PassTransaction::PassTransaction(frame::Program& program, std::function<void()> rolledBack)
+    : program_(program), rolledBack_(std::move(rolledBack)) {
+    // The frame rolls open transactions back through the record manager
+    // itself (exit, lost server); the notice has to come first.
+    auto inner = program_.hooks().recordManager;
+    program_.hooks().recordManager = [this, inner](int op, std::string& key, int keyNumber, std::string& data,
+                                                   int fileNumber) {
+        if (op % 100 == frame::OpAbortTransaction && open_) RolledBack();
+        return inner(op, key, keyNumber, data, fileNumber);
+    };
+}
+
+void PassTransaction::Begin(int slot) {
+    slot_ = slot;
+    std::string key(30, ' ');
+    program_.PerformFileOperation(slot, frame::OpBeginTransaction, key, 0);
+    open_ = true;
+}
+
+bool PassTransaction::Commit() {
+    std::string key(30, ' ');
+    program_.SetQuietFlag();
+    const int status = program_.PerformFileOperation(slot_, frame::OpEndTransaction, key, 0);
+    if (status == frame::StatusOk) {
+        open_ = false;
+        return true;
+    }
+    // The record manager has put the files back already.
+    RolledBack();
+    std::string abortKey(30, ' ');
+    program_.SetQuietFlag();
+    program_.PerformFileOperation(slot_, frame::OpAbortTransaction, abortKey, 0);
+    return false;
+}
+
+void PassTransaction::Abort() {
+    if (!open_) return;
+    std::string key(30, ' ');
+    program_.SetQuietFlag();
+    program_.PerformFileOperation(slot_, frame::OpAbortTransaction, key, 0);
+}
+
+void PassTransaction::RolledBack() {
+    open_ = false;
+    if (rolledBack_) rolledBack_();
+}
+
+}  // namespace kr::posting

@@ -1,0 +1,40 @@
+// The record-manager transaction around one batch pass. It is begun before
+// the pass's first read and ended after its last write, so an interrupted or
+// refused pass leaves every file as it was. Whatever way the transaction is
+// rolled back (a refused write, Esc at a lock, the fatal window, the run-time
+// trap, a lost server, or an end that the record manager refuses), the
+// rollback notice runs once, before the files are put back, while the
+// program's report output is still open.
+#pragma once
+
+#include "frame/program.h"
+
+#include <functional>
+
+namespace kr::posting {
+
+class PassTransaction {
+public:
+    PassTransaction(frame::Program& program, std::function<void()> rolledBack);
+    PassTransaction(const PassTransaction&) = delete;
+    PassTransaction& operator=(const PassTransaction&) = delete;
+
+    // Begins the transaction on the directory of `slot`'s file.
+    void Begin(int slot);
+    // Ends it; true when every write of the pass is kept. When the record
+    // manager refuses the end, the pass counts as rolled back.
+    bool Commit();
+    // Rolls the pass back.
+    void Abort();
+    bool Open() const { return open_; }
+
+private:
+    void RolledBack();
+
+    frame::Program& program_;
+    std::function<void()> rolledBack_;
+    int slot_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace kr::posting
