@@ -25,46 +25,41 @@ std::string commandName(pid_t pid) {
   return name;
 }
 
-// A termination signal the session got while a program ran.
-volatile sig_atomic_t pendingTermination = 0;
-
-void noteTermination(int signal) { pendingTermination = signal; }
-
-// Catches a signal for the lifetime of the object (the program started
-// meanwhile gets the default handling back with its exec).
-class CaughtSignal {
+// Sets a signal's handling for the lifetime of the object.
+class SignalHandling {
  public:
-  explicit CaughtSignal(int signal) : signal_(signal) {
-    struct sigaction catcher {};
-    catcher.sa_handler = noteTermination;
-    sigemptyset(&catcher.sa_mask);
-    ::sigaction(signal_, &catcher, &previous_);
+  SignalHandling(int signal, void (*handler)(int)) : signal_(signal) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_, &action, &previous_);
   }
-  ~CaughtSignal() { ::sigaction(signal_, &previous_, nullptr); }
-  CaughtSignal(const CaughtSignal&) = delete;
-  CaughtSignal& operator=(const CaughtSignal&) = delete;
+  ~SignalHandling() { ::sigaction(signal_, &previous_, nullptr); }
+  SignalHandling(const SignalHandling&) = delete;
+  SignalHandling& operator=(const SignalHandling&) = delete;
 
  private:
   int signal_;
   struct sigaction previous_ {};
 };
 
-// Ignores a signal for the lifetime of the object.
-class IgnoredSignal {
+// Blocks the signals the session waits for while a program runs, for the
+// lifetime of the object.
+class BlockedSignals {
  public:
-  explicit IgnoredSignal(int signal) : signal_(signal) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(signal_, &ignore, &previous_);
+  BlockedSignals() {
+    sigemptyset(&set_);
+    for (const int signal : {SIGCHLD, SIGTERM, SIGHUP}) sigaddset(&set_, signal);
+    ::sigprocmask(SIG_BLOCK, &set_, &previous_);
   }
-  ~IgnoredSignal() { ::sigaction(signal_, &previous_, nullptr); }
-  IgnoredSignal(const IgnoredSignal&) = delete;
-  IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+  ~BlockedSignals() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  BlockedSignals(const BlockedSignals&) = delete;
+  BlockedSignals& operator=(const BlockedSignals&) = delete;
+  const sigset_t& set() const { return set_; }
 
  private:
-  int signal_;
-  struct sigaction previous_ {};
+  sigset_t set_;
+  sigset_t previous_;
 };
 
 }  // namespace
@@ -76,11 +71,10 @@ ProgramEnd runChild(const std::string& hostPath, const std::vector<std::string>&
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
-  IgnoredSignal interrupt(SIGINT);
-  IgnoredSignal quit(SIGQUIT);
-  pendingTermination = 0;
-  CaughtSignal terminate(SIGTERM);
-  CaughtSignal hangUp(SIGHUP);
+  const SignalHandling interrupt(SIGINT, SIG_IGN);
+  const SignalHandling quit(SIGQUIT, SIG_IGN);
+  const SignalHandling children(SIGCHLD, SIG_DFL);  // ended children wait to be reaped
+  const BlockedSignals waitedFor;
   int reportPipe[2];
   if (::pipe2(reportPipe, O_CLOEXEC) != 0) {
     end.error = std::string("cannot start ") + end.program + ": " + std::strerror(errno);
@@ -117,17 +111,20 @@ ProgramEnd runChild(const std::string& hostPath, const std::vector<std::string>&
   } while (got < 0 && errno == EINTR);
   ::close(reportPipe[0]);
 
-  // A session told to end passes it on to its program and waits for it, so
-  // that no program of the station outlives the station's lock.
-  siginfo_t info {};
-  int forwarded = 0;
-  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-    if (pendingTermination != 0 && forwarded == 0) {
-      forwarded = pendingTermination;
-      ::kill(pid, forwarded);
+  // Until the program has ended. A session told to end passes it on to its
+  // program and waits for it, so that no program of the station outlives the
+  // station's lock.
+  for (;;) {
+    siginfo_t ended {};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT | WNOHANG) == 0 && ended.si_pid == pid)
+      break;
+    siginfo_t got {};
+    const int signal = ::sigwaitinfo(&waitedFor.set(), &got);
+    if ((signal == SIGTERM || signal == SIGHUP) && end.terminatedBy == 0) {
+      end.terminatedBy = signal;
+      ::kill(pid, signal);
     }
   }
-  end.terminatedBy = pendingTermination;
   const std::string last = commandName(pid);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
