@@ -1,0 +1,120 @@
+// KRTRNENT, transaction entry: a batch of manual bank-book transactions keyed
+// on pages of 17 lines (kept in the work file KRTRAN.TMP), checked field by
+// field, with running totals, recorded into KRTRAN with F1 together with the
+// next document number, or dropped with Esc.
+#pragma once
+
+#include "entry/cursor_moves.h"
+#include "entry/entry_line.h"
+#include "frame/line_entry_pages.h"
+#include "frame/program.h"
+
+#include <array>
+#include <vector>
+#include <string>
+#include <string_view>
+
+namespace kr::entry {
+
+inline constexpr int TypeSlot = 3;
+inline constexpr int TransactionSlot = 5;
+inline constexpr int ControlSlot = 13;
+inline constexpr int ChartSlot = 30;
+
+inline constexpr std::string_view EntryTitle = "TRANSACTION ENTRY";
+inline constexpr std::string_view CorrectionTitle = "CORRECT TRANSACTIONS";
+inline constexpr std::string_view EntryHelpText =
+    "<F1>=Process, <F2>=Clear, <F3>=Repeat, <Home> <End> <PgUp> <PgDn>, <Esc>=Exit";
+inline constexpr std::string_view ColumnHeading =
+    "DOC NO.  DATE   TYP        DESCRIPTION          ACCOUNT      DEBIT    CREDIT   ";
+inline constexpr std::string_view NotBalancedText = "Entries DO NOT balance - Press <ENTER> to continue";
+inline constexpr std::string_view AbortQuestion = "Abort without processing entries (Y/N)? ";
+inline constexpr std::string_view TypeNotFoundText = "   *** NOT FOUND ***     ";
+
+class EntryProgram {
+public:
+    EntryProgram();
+    int run();
+
+private:
+    // start-up (entry_start.cpp)
+    void startUp();
+    void newBatch();
+
+    // screen and pages (entry_screen.cpp)
+    void drawEntryScreen();
+    void showField(int f, int n, int foreground, int background, bool full);
+    void showFieldNormal(int f, int n) { showField(f, n, b_.NormalForeground, b_.NormalBackground, false); }
+    void showCurrentFieldEdited();
+    void showTotals();
+    void showRow23Message(std::string_view text);
+    void displayPageLines();
+    void drawBottomLines();
+    void changePage(int target);
+    std::string readWorkRecord(long record);
+    void saveMaskCells();
+    void restoreMaskCells();
+    void recomputeOtherPages();
+    void refreshTotals();
+
+    // field editor (field_editor.cpp)
+    [[noreturn]] void editBatch();
+    void enterField();
+    void leaveField();
+    void moveTo(MoveKey key);
+    void typeCharacter(char c);
+    void beginAmountChange();
+    void repeatFromLineAbove();
+    void clearLine();
+    std::string& currentLine() { return lines_[static_cast<std::size_t>(line_ - 1)]; }
+
+    // field checks and look-ups (field_checks.cpp)
+    void runFieldChecks();
+    bool typeLookUp();
+    bool ledgerLookUp();
+    void documentNumberForm();
+    void accountForm();
+    bool dateIsBlank();
+    void defaultDate();
+    bool dateCheck();
+    void nextDocumentNumber();
+    void browse(bool forward);
+    bool chartOpen() const { return !b_.FileDirectory[ChartSlot].empty(); }
+    void showTypeFound();
+    void showLedgerName(std::string_view name);
+
+    // recording and leaving (recording.cpp)
+    void process();
+    bool batchRefusal();
+    void waitForEnterNotice(std::string_view text);
+    bool recordBatch();
+    void leaveProgram();
+
+    frame::Program prog_;
+    frame::CommonBlock& b_;
+    frame::LineEntryPages pages_;
+    // The page state lives in the page routines.
+    std::vector<std::string>& lines_;
+    int& page_;
+    int& lastPage_;
+    int& line_;
+    int& field_;
+    int& offset_;
+    int mode_ = 0;
+    char forcedBalancing_ = 'N';
+    double lastDocumentNo_ = 0;
+
+    bool insert_ = false;
+    bool changed_ = false;
+    bool showFull_ = false;
+    // The current line's amounts are being changed: the line is out of the
+    // totals until the field is left.
+    bool amountPending_ = false;
+    bool leftByArrow_ = true;
+    bool enterPending_ = true;
+    std::string maskCells_;
+    Totals otherPages_;
+    Totals totals_;
+};
+
+}  // namespace kr::entry

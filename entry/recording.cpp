@@ -1,0 +1,134 @@
+// F1 and Esc: the checks of the batch, its recording into KRTRAN with the
+// next document number in one record-manager transaction, and leaving the
+// program with its question.
+#include "entry/entry_program.h"
+
+#include "frame/file_status.h"
+#include "maint/records/control_records.h"
+#include "platform/runtime/screen/screen.h"
+
+#include <string>
+
+namespace kr::entry {
+
+namespace {
+
+constexpr int OpInsert = 2;
+constexpr int OpUpdate = 3;
+constexpr int OpGetEqualLocked = 205;
+
+std::string lineName(int page, int line) {
+    return "Line " + std::to_string(line) + " of page " + std::to_string(page);
+}
+
+}  // namespace
+
+void EntryProgram::waitForEnterNotice(std::string_view text) {
+    do {
+        prog_.ShowStatusLine(3, text);
+        prog_.AlertUser();
+    } while (static_cast<unsigned char>(prog_.GetKey()[0]) != rt::key::Enter);
+    drawBottomLines();
+    offset_ = 1;
+    showCurrentFieldEdited();
+}
+
+// True when F1 is refused: a line showing both a debit and a credit (only one
+// of them could be recorded), or, with forced balancing, totals that differ.
+bool EntryProgram::batchRefusal() {
+    for (int p = 1; p <= lastPage_; ++p) {
+        for (int i = 1; i <= LinesPerPage; ++i) {
+            const std::string l = p == page_ ? lines_[static_cast<std::size_t>(i - 1)]
+                                             : readWorkRecord(static_cast<long>(p - 1) * LinesPerPage + i);
+            if (!IsUnrecordedLine(l) && CarriesBothAmounts(l)) {
+                waitForEnterNotice(lineName(p, i) + " has a debit and a credit - Press <ENTER> to continue");
+                return true;
+            }
+        }
+    }
+    if (mode_ == 0 && forcedBalancing_ == 'Y' && !totals_.balanced()) {
+        waitForEnterNotice(NotBalancedText);
+        return true;
+    }
+    return false;
+}
+
+void EntryProgram::process() {
+    if (page_ != 1) {
+        prog_.AlertUser();
+        return;
+    }
+    amountPending_ = false;
+    refreshTotals();
+    showTotals();
+    if (batchRefusal()) return;
+    pages_.SavePageToWorkFile();
+    const bool wasChanged = changed_;
+    changed_ = false;
+    if (!recordBatch()) {
+        changed_ = wasChanged;
+        return;
+    }
+    newBatch();
+}
+
+// Every line of the batch and the next document number go in, or nothing
+// does: an insert that is refused aborts the recording with a message naming
+// the line, and the batch stays as it was on the screen and in the work file.
+bool EntryProgram::recordBatch() {
+    prog_.ShowStatusLine(1, "");
+    prog_.UseReverseColours();
+    rt::PrintAt(25, 1, "RECORDING SESSION");
+    prog_.UseNormalColours();
+
+    std::string key(30, ' ');
+    prog_.PerformFileOperation(TransactionSlot, frame::OpBeginTransaction, key, 0);
+    for (int p = 1; p <= lastPage_; ++p) {
+        for (int i = 1; i <= LinesPerPage; ++i) {
+            const std::string l = readWorkRecord(static_cast<long>(p - 1) * LinesPerPage + i);
+            if (IsUnrecordedLine(l)) continue;
+            b_.RecordBuffer[TransactionSlot] = TransactionRecord(l);
+            key.assign(30, ' ');
+            const int status = prog_.PerformFileOperation(TransactionSlot, OpInsert, key, 0);
+            if (status != frame::StatusOk) {
+                key.assign(30, ' ');
+                prog_.PerformFileOperation(TransactionSlot, frame::OpAbortTransaction, key, 0);
+                waitForEnterNotice(lineName(p, i) + " refused (status " + std::to_string(status) +
+                                   ") - nothing recorded - Press <ENTER>");
+                return false;
+            }
+        }
+    }
+    key = "R1";
+    if (prog_.PerformFileOperation(ControlSlot, OpGetEqualLocked, key, 0) == frame::StatusOk) {
+        records::NumberingRecord numbering(b_.RecordBuffer[ControlSlot]);
+        numbering.setNextDocumentNo(lastDocumentNo_ + 1);
+        b_.RecordBuffer[ControlSlot] = numbering.bytes();
+        prog_.PerformFileOperation(ControlSlot, OpUpdate, key, 0);
+    }
+    key.assign(30, ' ');
+    prog_.PerformFileOperation(TransactionSlot, frame::OpEndTransaction, key, 0);
+    return true;
+}
+
+void EntryProgram::leaveProgram() {
+    if (changed_) {
+        for (;;) {
+            prog_.UseNormalColours();
+            rt::MoveCursor(25, 1);
+            rt::PrintAtCursor(prog_.BlankToLineEnd());
+            prog_.AlertUser();
+            const frame::PromptAnswer a = prog_.PromptInput(25, 1, AbortQuestion, 1, {0, 0, 0, 0}, "N");
+            if (a.answer == "N") {
+                drawBottomLines();
+                showCurrentFieldEdited();
+                return;
+            }
+            if (a.answer == "Y") break;
+        }
+    }
+    prog_.ReturnProgram = "KRMENU";
+    prog_.ExitAndChain();
+}
+
+}  // namespace kr::entry
