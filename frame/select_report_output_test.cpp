@@ -206,6 +206,17 @@ TEST_F(OutputSelection, UnreachablePrinterIsNotListeningAndTheUserChoosesAgain) 
     EXPECT_FALSE(rt::dos().files.isOpen(15));
 }
 
+TEST_F(OutputSelection, FourthDeviceWithItsOwnExtension) {
+    call.Items.device[3] = "WORKSHEET,WK1";
+    startScreen("<End> <Enter> \"sheet\" <Enter>");
+    select("N");
+    EXPECT_EQ(call.Choice, 4);
+    EXPECT_EQ(program->block().ProgramParameter(), "SXVIEW C:\\SUITE\\WORK001\\SHEET.WK1");
+    EXPECT_TRUE(std::filesystem::exists(dir / "drive_c/SUITE/WORK001/SHEET.WK1"));
+    EXPECT_EQ(call.Items.device[3], "WORKSHEET,WK1");  // the caller's text is back
+    EXPECT_EQ(screenLog().find("WORKSHEET,WK1"), std::string::npos);
+}
+
 TEST_F(OutputSelection, OnePrinterShowsNoPrinterList) {
     program->block().PrinterCount = 1;
     startScreen("<Enter>");
