@@ -117,10 +117,10 @@ InterfacePosting::Outcome InterfacePosting::PostOtherSystems() {
 bool InterfacePosting::PostSystem(std::size_t i, const std::string& asOf) {
     frame::CommonBlock& b = p_.block();
     const SourceSystemFile& s = SourceSystemFiles[i];
-    // A slot left open by an earlier run that ended on an error is closed
-    // first.
-    if (!b.FileDirectory[static_cast<std::size_t>(s.slot)].empty()) p_.CloseDataFile(s.slot);
-    p_.OpenDataFile(s.slot, s.fileName, frame::RequestRecordFile, 0, 60);
+    // A run that ended on an error may have left the file open on its slot.
+    const auto f = static_cast<std::size_t>(s.slot);
+    if (!b.FileDirectory[f].empty() && b.FileName[f] != s.fileName) p_.CloseDataFile(s.slot);
+    if (b.FileDirectory[f].empty()) p_.OpenDataFile(s.slot, s.fileName, frame::RequestRecordFile, 0, 60);
     ShowCentredStatus(s.postingText);
 
     const std::size_t dateAt = static_cast<std::size_t>(s.documentLength);

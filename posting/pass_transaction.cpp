@@ -51,6 +51,13 @@ void PassTransaction::Abort() {
     program_.PerformFileOperation(slot_, frame::OpAbortTransaction, key, 0);
 }
 
+void PassTransaction::Release() {
+    open_ = false;
+    std::string key(30, ' ');
+    program_.SetQuietFlag();
+    program_.PerformFileOperation(slot_, frame::OpAbortTransaction, key, 0);
+}
+
 void PassTransaction::RolledBack() {
     open_ = false;
     if (rolledBack_) rolledBack_();

@@ -26,6 +26,9 @@ public:
     bool Commit();
     // Rolls the pass back.
     void Abort();
+    // Ends a pass that found nothing to do: nothing is written, so no
+    // rollback notice.
+    void Release();
     bool Open() const { return open_; }
 
 private:

@@ -35,7 +35,7 @@ TransactionPosting::Outcome TransactionPosting::PostManualTransactions() {
     std::string key(6, ' ');
     int status = p_.PerformFileOperation(TranSlot, OpGetFirst, key, 0);
     if (status == frame::StatusEndOfFile) {
-        pass_.Abort();
+        pass_.Release();
         ReportNothingToPost();
         return Outcome::NothingToPost;
     }
@@ -131,7 +131,8 @@ void TransactionPosting::PrintTotals() {
 
 void TransactionPosting::ReportNothingToPost() {
     frame::CommonBlock& b = p_.block();
-    p_.PromptInput(0, 0, NothingToPostText, 0, {0, 1, 0, 1}, "");
+    // Row 14: row 25 is taken by the status line below.
+    p_.PromptInput(14, 0, NothingToPostText, 0, {0, 1, 0, 1}, "");
     p_.AlertUser();
     p_.ShowStatusLine(3, "Press <ENTER> to return to menu");
     for (;;) {
