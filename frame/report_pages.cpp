@@ -6,22 +6,12 @@
 #include "lib/type_ahead.h"
 #include "platform/runtime/dos/dos_errors.h"
 #include "platform/runtime/dos/dos_layer.h"
+#include "platform/runtime/dos/time_of_day.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/print_picture.h"
 
-#include <ctime>
-
 namespace kr::frame {
 namespace {
-
-std::string clockTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
-}
 
 std::string writeErrorText(int error) {
     switch (error) {
@@ -39,7 +29,7 @@ ReportPageValues PageValuesOf(const ReportHandOver& h) {
 }
 
 ReportWriter::ReportWriter(Program& program, ReportPageValues values)
-    : TimeOfDay(clockTime), PollKey([&program] { return program.PollKey(); }), program_(program), values_(values) {}
+    : TimeOfDay(rt::TimeOfDay), PollKey([&program] { return program.PollKey(); }), program_(program), values_(values) {}
 
 std::string ReportWriter::AtColumn(std::string line, int column, std::string_view text) {
     // The text starts at `column` (from 1), or right after what the line
