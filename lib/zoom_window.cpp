@@ -245,17 +245,16 @@ private:
 
     ListedRecord listed(const ZoomRecord& r) const { return {r.position, BuildZoomLine(def_.display, r.data, r.position)}; }
 
-    // The list filled forward from a record.
+    // The list filled forward from a record; when the file ends before the
+    // list is full, the records before it fill the rest. The record itself
+    // becomes the current line.
     void fillFrom(std::optional<ZoomRecord> first) {
         if (!first) return;
         std::deque<ListedRecord> rows{listed(*first)};
-        while (static_cast<int>(rows.size()) < g_.lines) {
-            std::optional<ZoomRecord> next = reader_.after(rows.back().position);
-            if (!next) break;
-            rows.push_back(listed(*next));
-        }
+        extendForward(rows);
+        const std::size_t before = extendBackward(rows);
         rows_ = std::move(rows);
-        current_ = 0;
+        current_ = static_cast<int>(before);
     }
 
     // The last page: the last record and those before it.
@@ -263,13 +262,31 @@ private:
         std::optional<ZoomRecord> last = reader_.last();
         if (!last) return;
         std::deque<ListedRecord> rows{listed(*last)};
+        extendBackward(rows);
+        rows_ = std::move(rows);
+        current_ = size() - 1;
+    }
+
+    // Records after the last one of `rows` appended, up to a full list.
+    void extendForward(std::deque<ListedRecord>& rows) {
+        while (static_cast<int>(rows.size()) < g_.lines) {
+            std::optional<ZoomRecord> next = reader_.after(rows.back().position);
+            if (!next) return;
+            rows.push_back(listed(*next));
+        }
+    }
+
+    // Records before the first one of `rows` put in front, up to a full
+    // list; the number put in front.
+    std::size_t extendBackward(std::deque<ListedRecord>& rows) {
+        std::size_t added = 0;
         while (static_cast<int>(rows.size()) < g_.lines) {
             std::optional<ZoomRecord> previous = reader_.before(rows.front().position);
             if (!previous) break;
             rows.push_front(listed(*previous));
+            ++added;
         }
-        rows_ = std::move(rows);
-        current_ = size() - 1;
+        return added;
     }
 
     // ---- keys ----
@@ -369,6 +386,7 @@ private:
         return true;
     }
 
+    // The page after the list (or, near the end, the last page).
     bool pageDown() {
         if (size() < g_.lines) return false;
         std::optional<ZoomRecord> next = reader_.after(rows_.back().position);
@@ -379,16 +397,14 @@ private:
         return true;
     }
 
+    // The page before the list (or, near the start, the first page).
     bool pageUp() {
         if (size() < g_.lines) return false;
         std::optional<ZoomRecord> previous = reader_.before(rows_.front().position);
         if (!previous) return false;
         std::deque<ListedRecord> rows{listed(*previous)};
-        while (static_cast<int>(rows.size()) < g_.lines) {
-            std::optional<ZoomRecord> before = reader_.before(rows.front().position);
-            if (!before) break;
-            rows.push_front(listed(*before));
-        }
+        extendBackward(rows);
+        extendForward(rows);
         const int keep = current_;
         rows_ = std::move(rows);
         current_ = std::min(keep, size() - 1);
