@@ -66,6 +66,7 @@ private:
     void beginAmountChange();
     void repeatFromLineAbove();
     void clearLine();
+    void zoomField();
     std::string& currentLine() { return lines_[static_cast<std::size_t>(line_ - 1)]; }
 
     // field checks and look-ups (field_checks.cpp)

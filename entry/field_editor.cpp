@@ -3,6 +3,7 @@
 // processes the batch or leaves.
 #include "entry/entry_program.h"
 
+#include "lib/zoom_field.h"
 #include "platform/runtime/screen/screen.h"
 
 namespace kr::entry {
@@ -85,6 +86,7 @@ void EntryProgram::editBatch() {
         case rt::key::F1 + 5:
         case rt::key::F1 + 8:
         case rt::key::F10: showCurrentFieldEdited(); break;
+        case lib::ZoomKey: zoomField(); break;
         case rt::key::Escape:
             if (page_ != 1) {
                 leaveField();
