@@ -4,7 +4,6 @@
 // a framed box in the popup colours, waits for its keys and puts the screen
 // back.
 #include "frame/program.h"
-#include "platform/recman/record_manager.h"
 #include "platform/runtime/screen/screen.h"
 
 #include <vector>
@@ -51,7 +50,6 @@ std::string showWindow(std::string_view title, const std::vector<std::string>& l
 
     std::string key;
     for (;;) {
-        recman::dropKeptReads();
         key = rt::ReadKey();
         bool accepted = false;
         for (const auto& k : keys) accepted = accepted || key == k;

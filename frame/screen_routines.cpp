@@ -4,7 +4,6 @@
 #include "frame/numeric_helpers.h"
 #include "frame/program.h"
 #include "lib/type_ahead.h"
-#include "platform/recman/record_manager.h"
 #include "platform/runtime/screen/screen.h"
 
 namespace kr::frame {
@@ -26,8 +25,6 @@ void Program::PositionCursor(int row, int column) { rt::MoveCursor(row, column);
 void Program::ClearDisplay() { rt::ClearScreen(); }
 
 std::string Program::WaitForKey() {
-    // No read is kept open while the station waits for a key.
-    recman::dropKeptReads();
     return rt::ReadKey(KeyReaderModes[0], KeyReaderModes[1], KeyReaderModes[2], block_.HelpContext);
 }
 
@@ -44,7 +41,6 @@ std::string Program::NormaliseKeyField(std::string_view key) { return NormaliseK
 
 PromptAnswer Program::PromptInput(int row, int column, std::string_view message, int length,
                                   const std::array<int, 4>& options, std::string_view defaultAnswer) {
-    recman::dropKeptReads();
     const rt::InputOptions o{options[0], options[1], options[2], options[3]};
     rt::InputResult r = rt::InputField(row, column, message, length, o, defaultAnswer, ProgramTitle(),
                                        block_.HelpContext, block_.KeyCode, block_.KeyEnter, block_.KeyEscape);

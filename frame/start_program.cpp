@@ -53,6 +53,8 @@ void Program::StartProgram() {
     if (!area_.attach(settings_.stationAreaPath(station), error)) Refuse(error);
 
     if (!rt::screen::start(name_, &error)) Refuse(error);
+    // No read is kept open while the station waits for a key.
+    rt::SetBeforeKeyWait(recman::dropKeptReads);
     // The installation's pause length, unless the environment sets its own.
     if (std::getenv("KR_PAUSE_US") == nullptr) rt::SetPauseMicrosPerPass(settings_.pausePassMicroseconds());
     const std::string* screenState = chained ? handOver.image.find(rt::screen::ChainSection) : nullptr;

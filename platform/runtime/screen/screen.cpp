@@ -53,7 +53,13 @@ void setCursorVisible(bool visible) {
     changed();
 }
 
+std::function<void()>& beforeKeyWait() {
+    static std::function<void()> work;
+    return work;
+}
+
 Key waitKey() {
+    if (beforeKeyWait()) beforeKeyWait()();
     ScreenCore& c = core();
     return c.backEnd->waitKey(c.model, c.typeAhead);
 }
@@ -84,6 +90,8 @@ std::uint8_t pairOf(int foreground, int background) { return colour::makeAttribu
 }  // namespace
 
 // ---- keys ----
+
+void SetBeforeKeyWait(std::function<void()> work) { detail::beforeKeyWait() = std::move(work); }
 
 std::string ReadKey(int, int, int, int) {
     for (;;) {

@@ -43,6 +43,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ inline constexpr int ScreenColumns = 80;
 inline constexpr int ScreenSaveSize = 4000;  // character, attribute per cell, row by row
 
 // ---- keys ----
+
+// Work done before every key wait of the program, whoever waits (the frame
+// lets the record manager drop its kept reads, so that a station that sits
+// at a prompt holds no database snapshot). An empty function removes it.
+void SetBeforeKeyWait(std::function<void()> work);
 
 // Waits for a key; one character per key (codes in key_codes.h). The mode
 // numbers and the help context are the callers' values; this run time has no
