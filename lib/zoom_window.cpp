@@ -588,15 +588,17 @@ private:
     std::string search_;
 };
 
-// The window's title: the definitions' (or "Veltrane Window"), the "T"
-// option's instead, "@RESTRICT" (any case) replaced by the restriction
-// value, cut to the room in the top border.
+// The window's title: the definitions', the "T" option's instead (when it
+// holds one), "@RESTRICT" (any case) replaced by the restriction value, cut
+// to the room in the top border; a title that ends up empty is
+// "Veltrane Window", so the window always has its legend line.
 std::string windowTitle(std::string title, const ZoomOptions& o, int width) {
-    if (title.empty()) title = "Veltrane Window";
-    if (o.title) title = *o.title;
+    if (o.title && !o.title->empty()) title = *o.title;
     const std::string marker = "@RESTRICT";
-    for (std::size_t at = upper(title).find(marker); at != std::string::npos; at = upper(title).find(marker, at + o.restriction.size()))
+    for (std::size_t at = upper(title).find(marker); at != std::string::npos;
+         at = upper(title).find(marker, at + o.restriction.size()))
         title.replace(at, marker.size(), o.restriction);
+    if (trimRight(title).empty()) title = "Veltrane Window";
     return title.substr(0, static_cast<std::size_t>(std::max(width - 4, 0)));
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ ZoomDefinition typesDefinition() {
     ZoomDefinition d;
     d.name = "TYPES";
     d.title = "Distribution Types";
-    d.geometry = {3, 10, 50, 5};
+    d.geometry = {8, 20, 40, 6};  // used when the window is opened directly
     d.dataFile = "KRTYPE";
     d.upperCaseSearch = true;
     d.heading = "Ty \xB3 Description";
@@ -73,6 +74,7 @@ protected:
     // definition file KRZOOM.ZDF with a reference "KRMAINT 003000002" to
     // TYPES, and KRTYPE with `types`.
     void start(std::string_view script, const std::vector<std::string>& types) {
+        services_ = ZoomServices{};
         run_ = std::make_unique<HeadlessRun>(script);
         dir_ = run_->directory().string();
         std::string error;
@@ -86,6 +88,7 @@ protected:
         ASSERT_EQ(recman::createFromTemplate(dir_, "KRZOOM.ZDF", "record 1008\nkey 0 1/21/text unique fixed\n"), 0);
         ASSERT_EQ(recman::createFromTemplate(dir_, "KRTYPE", "record 40\nkey 0 1/2/text unique fixed\n"), 0);
         putReference({"KRMAINT 003000002", "TYPES", {3, 10, 50, 5}, ""});
+        ASSERT_EQ(recman::createFromTemplate(dir_, "KRITEMS", "record 40\nkey 0 1/6/text unique fixed\n"), 0);
         putDefinition(typesDefinition());
         for (const std::string& t : types) insert("KRTYPE", t);
 
@@ -128,6 +131,7 @@ protected:
         ASSERT_EQ(WriteZoomReference(r, record), "");
         insert("KRZOOM.ZDF", record);
     }
+    void putRecord(const std::string& record) { insert("KRZOOM.ZDF", record); }
     void putDefinition(const ZoomDefinition& d) {
         std::string record;
         ASSERT_EQ(WriteZoomDefinition(d, record), "");
@@ -176,6 +180,32 @@ protected:
     int deleteAtWait_ = 0;
     int helpWhileOpen_ = 0;  // the help context when the window last read a file
 };
+
+// Every row of a logged screen, one text.
+std::string screenText(const LoggedScreen& s) {
+    std::string text;
+    for (std::size_t r = 1; r < s.size(); ++r) text += s[r] + "\n";
+    return text;
+}
+
+// The items of the restriction tests: a 6-character key, a description.
+const std::vector<std::string> Items = {
+    pad("100001APPLE", 40), pad("100002BANANA", 40),  pad("100101CHERRY", 40),
+    pad("100102BLUEBERRY", 40), pad("100103AVOCADO", 40), pad("100201BEAN", 40),
+};
+
+ZoomDefinition itemsDefinition(bool scanning) {
+    ZoomDefinition d;
+    d.name = scanning ? "ITEMSCAN" : "ITEMS";
+    d.geometry = {3, 10, 50, 5};
+    d.dataFile = "KRITEMS";
+    d.restrictByScanning = scanning;
+    d.heading = "Item   \xB3 Description";
+    d.display = {text(1, 6, "######"), text(7, 20, std::string(20, '#'), zoomseparator::None)};
+    d.returned = {text(1, 6, "######", zoomseparator::None)};
+    d.restriction = {scanning ? text(7, 20, std::string(20, '#')) : text(1, 6, "######")};
+    return d;
+}
 
 std::vector<std::string> someTypes(int n) {
     std::vector<std::string> types;
@@ -339,6 +369,193 @@ TEST_F(ZoomWindowTest, HorizontalOffsetStopsPastFiveHundred) {
     EXPECT_EQ(headingAt(506), letter(499)) << "Home does not scroll sideways";
     EXPECT_EQ(headingAt(606), letter(0)) << "Ctrl+Left stops at 0";
     EXPECT_EQ(headingAt(w.size() - 1), letter(0)) << "Left at 0 refused";
+}
+
+TEST_F(ZoomWindowTest, MessagesThatEndTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::string zoomName;
+        std::string options;
+        std::vector<std::string> shown;
+        std::vector<std::string> notShown;
+    };
+    ZoomDefinition pastTheRecord = typesDefinition();
+    pastTheRecord.name = "PASTEND";
+    pastTheRecord.display.push_back(text(39, 4, "####"));
+    ZoomDefinition noFile = typesDefinition();
+    noFile.name = "NOFILE";
+    noFile.dataFile = "KRNONE";
+    std::string broken;
+    ASSERT_EQ(WriteZoomDefinition(typesDefinition(), broken), "");
+    broken.replace(0, 21, ZoomRecordKey('1', "BROKEN"));
+    broken.replace(103, 2, std::string("\x00\x04", 2));  // a display list of 1024 bytes
+
+    const std::vector<Case> cases = {
+        {"no definition file", [this] { SetZoomFileName(area_, "NOSUCH"); }, "KRMAINT 003000002", "",
+         {"Unable to open Btrieve file:", "\\NOSUCH.ZDF", "Btrieve error number 12"}, {}},
+        {"no zoom-file name: the system manager's", [this] { SetZoomFileName(area_, ""); },
+         "KRMAINT 003000002", "", {"\\SXZOOM.ZDF", "Btrieve error number 12"}, {}},
+        {"\"F\" names the definition file", nullptr, "KRMAINT 003000002", std::string("F\x09OTHER.ZDF", 11),
+         {"\\OTHER.ZDF"}, {}},
+        {"no reference record, definitions allowed", nullptr, "KRMAINT 009000009", "",
+         {"Zoom not defined for \"KRMAINT 009000009\".", "The zoom definition utility VQZOOM",
+          "is not installed on this system."},
+         {}},
+        {"no reference record, definitions not allowed",
+         [this] { services_.mayDefineZoom = false; }, "KRMAINT 009000009", "",
+         {"Zoom not defined for \"KRMAINT 009000009\"."}, {"VQZOOM"}},
+        {"a reference without its definition",
+         [this] { putReference({"LOST", "NOSUCHDEF", {3, 10, 50, 5}, ""}); }, "LOST", "",
+         {"Zoom not defined for \"LOST\".", "VQZOOM"}, {}},
+        {"a damaged definition record",
+         [this, &broken] {
+             putRecord(broken);
+             putReference({"BROKEN", "BROKEN", {3, 10, 50, 5}, ""});
+         },
+         "BROKEN", "", {"holds a damaged record \"1BROKEN\":", "take 1090 bytes, the record", "holds 897 after position 111"}, {}},
+        {"a window that does not fit",
+         [this] { putReference({"TALL", "TYPES", {3, 10, 50, 21}, ""}); }, "TALL", "",
+         {"holds a damaged record \"0TALL\":", "window has 1 to 20 lines"}, {}},
+        {"a field past the end of the data record",
+         [this, &pastTheRecord] {
+             putDefinition(pastTheRecord);
+             putReference({"PASTEND", "PASTEND", {3, 10, 50, 5}, ""});
+         },
+         "PASTEND", "", {"display list of KRTYPE: field 3 (positions 39-42) lies past", "the end of the 40-byte record"}, {}},
+        {"no data file",
+         [this, &noFile] {
+             putDefinition(noFile);
+             putReference({"NOFILE", "NOFILE", {3, 10, 50, 5}, ""});
+         },
+         "NOFILE", "", {"Unable to open Btrieve file:", "\\KRNONE", "Btrieve error number 12"}, {}},
+        {"no records", nullptr, "KRMAINT 003000002", std::string("f\x07KRITEMS", 9) + std::string("R\x019", 3),
+         {"Zoom Window: No matching records on file."}, {}},
+    };
+    for (const Case& c : cases) {
+        start("<Esc>", someTypes(3));
+        if (c.setUp) c.setUp();
+        const std::string before = rt::SaveScreen();
+        EXPECT_EQ(zoom(c.zoomName, "", c.options), "") << c.name;
+        EXPECT_EQ(rt::SaveScreen(), before) << c.name;
+        EXPECT_EQ(area_.readByte(rt::area::kPopupState), 7) << c.name;
+        const auto waits = run_->waits();
+        ASSERT_EQ(waits.size(), 1u) << c.name << ": the message's wait only";
+        const std::string shown = screenText(waits[0]);
+        for (const std::string& text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << c.name << ": " << text << "\n" << shown;
+        for (const std::string& text : c.notShown) EXPECT_EQ(shown.find(text), std::string::npos) << c.name << ": " << text;
+        TearDown();
+    }
+}
+
+TEST_F(ZoomWindowTest, AnIllegalOptionIsReportedAndTheOptionsAfterItAreNotRead) {
+    start("<Esc> <Enter>", someTypes(3));
+    EXPECT_EQ(zoom("KRMAINT 003000002", "", std::string("T\x04PickQT\x05Other", 14)), "01");
+    const auto w = run_->waits();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_NE(screenText(w[0]).find("Illegal option passed to Zoom."), std::string::npos);
+    EXPECT_EQ(columns(w[1][3], 10, 8), "╔ Pick ═");
+}
+
+TEST_F(ZoomWindowTest, TitleFromTheDefinitionsTheOptionOrTheDefault) {
+    const struct {
+        const char* name;
+        ZoomReference reference;
+        std::string options;
+        std::string top;  // the top border from column 10
+    } cases[] = {
+        {"the reference's title", {"T1", "TYPES", {3, 10, 50, 5}, "Codes"}, "", "╔ Codes ═"},
+        {"the definition's when the reference has none", {"T2", "TYPES", {3, 10, 50, 5}, ""}, "", "╔ Distribution Types ═"},
+        {"cut to the width less 4", {"T3", "TYPES", {3, 10, 9, 5}, "Codes and more"}, "", "╔ Codes ╗"},
+        {"the T option", {"T4", "TYPES", {3, 10, 50, 5}, "Codes"}, std::string("T\x05Other", 7), "╔ Other ═"},
+        {"an empty T option changes nothing", {"T5", "TYPES", {3, 10, 50, 5}, "Codes"}, std::string("T\x00", 2),
+         "╔ Codes ═"},
+        {"no title at all", {"T6", "NOTITLE", {3, 10, 50, 5}, ""}, "", "╔ Veltrane Window ═"},
+    };
+    for (const auto& c : cases) {
+        start("<Esc>", {typeRecord("01", "TYPE ONE")});
+        ZoomDefinition untitled = typesDefinition();
+        untitled.name = "NOTITLE";
+        untitled.title.clear();
+        putDefinition(untitled);
+        putReference(c.reference);
+        EXPECT_EQ(zoom(c.reference.name, "", c.options), "") << c.name;
+        const auto w = run_->waits();
+        ASSERT_EQ(w.size(), 1u) << c.name;
+        EXPECT_EQ(columns(w[0][3], 10, static_cast<int>(testing::glyphs(c.top).size())), c.top) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(ZoomWindowTest, DirectModeTakesTheDefinitionsPlaceAndTitle) {
+    start("<Enter>", someTypes(3));
+    EXPECT_EQ(zoom("TYPES", "", "D"), "01");
+    const auto w = run_->waits();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(columns(w[0][8], 20, 22), "╔ Distribution Types ═");
+    EXPECT_EQ(columns(w[0][11], 21, 3), "►01");
+}
+
+TEST_F(ZoomWindowTest, TheDataFileOptionReplacesTheDefinitionsFile) {
+    start("<Down> <Enter>", someTypes(3));
+    for (const std::string& item : Items) insert("KRITEMS", item);
+    EXPECT_EQ(zoom("KRMAINT 003000002", "", std::string("f\x07KRITEMS", 9)), "10");
+    EXPECT_EQ(columns(run_->waits()[0][6], 12, 20), "10 │ 0001APPLE      ");
+}
+
+TEST_F(ZoomWindowTest, KeyRangeRestrictionListsExactlyTheRecordsItBegins) {
+    start("<Up> <End> <Down> <Enter>", someTypes(1));
+    for (const std::string& item : Items) insert("KRITEMS", item);
+    putDefinition(itemsDefinition(false));
+    putReference({"ITEMS", "ITEMS", {3, 10, 50, 5}, "Items of @restrict"});
+    EXPECT_EQ(zoom("ITEMS", "", std::string("R\x04" "1001", 6)), "100103");
+    const auto w = run_->waits();
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(columns(w[0][3], 10, 17), "╔ Items of 1001 ═") << "@RESTRICT in any case";
+    const std::vector<std::string> expected = {padGlyphs("100101 │ CHERRY", Inner), padGlyphs("100102 │ BLUEBERRY", Inner),
+                                               padGlyphs("100103 │ AVOCADO", Inner)};
+    for (const auto& s : w) EXPECT_EQ(listed(s, 3), expected);
+    EXPECT_EQ(columns(w[0][9], 10, 2), "╠═") << "three lines";
+    EXPECT_EQ(currentRow(w[0]), 6);
+    EXPECT_EQ(currentRow(w[1]), 6) << "Up before the range is refused";
+    EXPECT_EQ(currentRow(w[3]), 8) << "Down after the range is refused";
+}
+
+TEST_F(ZoomWindowTest, ScanningRestrictionSkipsTheOtherRecordsAndRefusesSearch) {
+    start("\"1\" <Down> <PgDn> <Down> <Enter>", someTypes(1));
+    for (const std::string& item : Items) insert("KRITEMS", item);
+    putDefinition(itemsDefinition(true));
+    putReference({"SCAN", "ITEMSCAN", {3, 10, 50, 5}, ""});
+    EXPECT_EQ(zoom("SCAN", "100101", std::string("R\x01" "B", 3)), "100201");
+    const auto w = run_->waits();
+    ASSERT_EQ(w.size(), 5u);
+    const std::vector<std::string> expected = {padGlyphs("100002 │ BANANA", Inner), padGlyphs("100102 │ BLUEBERRY", Inner),
+                                               padGlyphs("100201 │ BEAN", Inner)};
+    EXPECT_EQ(listed(w[0], 3), expected) << "the initial value is not searched for";
+    EXPECT_EQ(columns(w[0][10], 10, 50), "║        Enter=Select │ Esc=Cancel │ ↑↓          ║");
+    EXPECT_EQ(w[1], w[0]) << "typing is refused";
+    EXPECT_EQ(currentRow(w[2]), 7);
+    EXPECT_EQ(currentRow(w[3]), 7) << "PgDn on a list that is not full is refused";
+    EXPECT_EQ(currentRow(w[4]), 8);
+}
+
+TEST_F(ZoomWindowTest, AltZShowsTheDefinitionNoticeOrIsRefused) {
+    start("<Alt+Z> <Esc> <Enter>", someTypes(3));
+    EXPECT_EQ(zoom(), "01");
+    auto w = run_->waits();
+    ASSERT_EQ(w.size(), 3u);
+    const std::string notice = screenText(w[1]);
+    EXPECT_NE(notice.find("The zoom definition utility VQZOOM"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("is not installed on this system."), std::string::npos) << notice;
+    EXPECT_EQ(w[2], w[0]) << "the window goes on";
+    TearDown();
+
+    start("<Alt+Z> <Esc>", someTypes(3));
+    services_.mayDefineZoom = false;
+    EXPECT_EQ(zoom(), "");
+    w = run_->waits();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[1], w[0]) << "refused";
 }
 
 }  // namespace
