@@ -227,6 +227,7 @@ void HideCursor() {
     core().model.cursorVisible = false;
     detail::changed();
 }
+void ShowCursor(int, int) { detail::setCursorVisible(true); }
 bool CursorVisible() { return core().model.cursorVisible; }
 
 std::string FitText(std::string_view text, int width) {

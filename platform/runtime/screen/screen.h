@@ -189,8 +189,11 @@ void EndShadow();
 // cursor does not move.
 void PaintAttributes(int count);
 
-// Cursor hidden until an input field shows it for its input.
+// Cursor hidden until an input field or ShowCursor shows it.
 void HideCursor();
+// Cursor shown at its place. The scan lines are the configured cursor shape;
+// a terminal draws its own cursor, so they only ask for it to be visible.
+void ShowCursor(int startLine, int stopLine);
 bool CursorVisible();
 
 // Text cut or blank-padded to width (0 or less gives "").

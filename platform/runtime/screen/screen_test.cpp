@@ -233,6 +233,8 @@ TEST(Screen, MoveCursorKeepsToTheScreen) {
     EXPECT_TRUE(CursorVisible());
     HideCursor();
     EXPECT_FALSE(CursorVisible());
+    ShowCursor(6, 7);
+    EXPECT_TRUE(CursorVisible());
 }
 
 TEST(ScreenState, CellsCursorColoursAndScriptPositionCrossAChain) {
