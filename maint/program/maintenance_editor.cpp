@@ -162,7 +162,10 @@ void MaintenanceProgram::NormaliseKeyTexts() {
     prog_.UseNormalColours();
     auto normalise = [this](int f) {
         const MaintenanceField& fd = screen_.field(f);
-        SetImageText(fd, image_, frame::NormaliseKey(ImageText(fd, image_)));
+        const std::string text = ImageText(fd, image_);
+        // A blank key field stays blank: it holds no key.
+        if (text.find_first_not_of(' ') == std::string::npos) return;
+        SetImageText(fd, image_, frame::NormaliseKey(text));
         ShowField(f);
     };
     if (!screen_.fileScreen()) return;

@@ -89,7 +89,6 @@ void MaintenanceProgram::PaintMaintenanceScreen() {
         }
     }
     if (file) HighlightAction('I');
-    ShowFields();
 }
 
 void MaintenanceProgram::PrintFieldLabel(int f) {
