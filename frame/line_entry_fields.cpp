@@ -34,9 +34,7 @@ void LineEntryPages::PlaceFieldCursor() {
     program_.UseReverseColours();
     const LineEntryField& fd = field(CurrentField);
     rt::MoveCursor(fd.row + CurrentLine - 1, fd.dataColumn + CursorOffset - 1);
-    // The run time draws one cursor shape whatever the block's start and
-    // stop lines say, and its screen services offer no call that shows a
-    // hidden cursor: the place is what the routine can set.
+    rt::ShowCursor(program_.block().CursorStartLine, program_.block().CursorStopLine);
 }
 
 void LineEntryPages::DrawBottomLines() {

@@ -120,6 +120,7 @@ TEST_F(LineEntryTest, CursorAndBottomLines) {
     pages->PlaceFieldCursor();
     EXPECT_EQ(rt::CursorRow(), 7);
     EXPECT_EQ(rt::CursorColumn(), 22);
+    EXPECT_TRUE(rt::CursorVisible());
     pages->DrawBottomLines();
     EXPECT_EQ(rt::RowText(24).substr(0, 79), std::string(79, static_cast<char>(196)));
     const std::string row25 = rt::RowText(25);

@@ -21,6 +21,7 @@ bool altFlag(int code) { return code >= 205 && code <= 239 && code != AltZ; }
 void MaintenanceProgram::PlaceCursor() {
     const MaintenanceField& fd = screen_.field(current_);
     rt::MoveCursor(fd.row, fd.inputColumn + offset_ - 1);
+    rt::ShowCursor(b_.CursorStartLine, b_.CursorStopLine);
 }
 
 void MaintenanceProgram::ShowCurrent(int f) {
