@@ -7,6 +7,7 @@
 
 #include "lib/window_test_support.h"
 #include "lib/zoom_definition.h"
+#include "lib/zoom_field.h"
 #include "lib/zoom_file_name.h"
 #include "lib/zoom_help_context.h"
 #include "platform/recman/record_manager.h"
@@ -556,6 +557,37 @@ TEST_F(ZoomWindowTest, AltZShowsTheDefinitionNoticeOrIsRefused) {
     w = run_->waits();
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w[1], w[0]) << "refused";
+}
+
+TEST(FieldZoomName, PrefixScreenOrModeAndField) {
+    EXPECT_EQ(ZoomPrefix("KRMAINT"), "KRMAINT ");
+    EXPECT_EQ(ZoomPrefix("KRTRNENT"), "KRTRNENT");
+    EXPECT_EQ(FieldZoomName(ZoomPrefix("KRMAINT"), 2, 2), "KRMAINT 002000002");
+    EXPECT_EQ(FieldZoomName(ZoomPrefix("KRTRNENT"), 1, 7), "KRTRNENT001000007");
+    EXPECT_EQ(FieldZoomName(ZoomPrefix("KRMAINT"), 5, 10), "KRMAINT 005000010");
+}
+
+TEST_F(ZoomWindowTest, FieldZoomOnAnAccountReadsTheChartItIsGiven) {
+    const auto recordOpens = [this](std::vector<std::string>& opened) {
+        services_.recordManager = [&opened, plain = services_.recordManager](int op, std::string& key, int keyNumber,
+                                                                            std::string& data, int file) {
+            if (op == 0) opened.push_back(key.substr(key.rfind('\\') + 1, key.find('\0') - key.rfind('\\') - 1));
+            return plain(op, key, keyNumber, data, file);
+        };
+    };
+    std::vector<std::string> opened;
+    start("<Enter>", someTypes(2));
+    for (const std::string& item : Items) insert("KRITEMS", item);
+    recordOpens(opened);
+    EXPECT_EQ(ZoomField(services_, ZoomPrefix("KRMAINT"), 3, 2, "10", "KRITEMS"), "10");
+    EXPECT_EQ(opened, (std::vector<std::string>{"KRZOOM.ZDF", "KRITEMS"}));
+    TearDown();
+
+    opened.clear();
+    start("<Enter>", someTypes(2));
+    recordOpens(opened);
+    EXPECT_EQ(ZoomField(services_, ZoomPrefix("KRMAINT"), 3, 2, ""), "01") << "no chart: the definition's file";
+    EXPECT_EQ(opened, (std::vector<std::string>{"KRZOOM.ZDF", "KRTYPE"}));
 }
 
 }  // namespace
