@@ -21,12 +21,13 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace kr::lib {
 namespace {
 
 constexpr int HorizontalLimit = 500;
+constexpr std::uint8_t AltZScan = 44;  // the zoom key as the raw key reader gives it
 constexpr char RuleCharacter = '\xC4';  // ─
 constexpr char SingleSeparator = '\xB3';  // │
 constexpr char DoubleSeparator = '\xBA';  // ║
@@ -211,12 +212,12 @@ public:
 
     // Runs the window; the result (empty unless a record was chosen).
     std::string run(std::string_view initial) {
+        // The initial value is searched for as if typed; when no record
+        // reaches it the list starts at the first record.
         if (!def_.restrictByScanning) search_ = trimRight(initial);
-        if (!search_.empty() && !searchFor()) {
+        if (search_.empty() || !searchFor()) {
             search_.clear();
-            fillFrom(reader_.first());
-        } else if (search_.empty()) {
-            fillFrom(reader_.first());
+            if (rows_.empty()) fillFrom(reader_.first());
         }
         if (failed()) return {};
         if (rows_.empty()) {
@@ -357,8 +358,6 @@ private:
             return false;
         }
     }
-
-    static constexpr std::uint8_t AltZScan = 44;
 
     bool down() {
         if (current_ < size() - 1) {
@@ -610,6 +609,95 @@ int readRecord(WindowFile& file, char type, std::string_view name, std::string& 
     return file.call(recman::kOpGetEqual, key, 0, record);
 }
 
+// What the definition file says about one zoom name.
+struct LookUp {
+    ZoomDefinition definition;
+    ZoomGeometry geometry;
+    std::string title;
+    std::string definitionFile;  // its full name, for messages
+};
+
+// The window's start on its files. Each step shows the message that ends the
+// window and returns false when it cannot go on.
+class WindowStart {
+public:
+    WindowStart(const ZoomServices& services, WindowFile& file, std::string_view zoomName, const ZoomOptions& o)
+        : services_(services), file_(file), zoomName_(zoomName), o_(o) {}
+
+    // The reference record (unless direct) and the definition record, and
+    // the window they describe.
+    bool readDefinitions(std::string_view definitionFile, LookUp& out) {
+        if (const int status = file_.open(definitionFile); status != recman::kStatusOk)
+            return fail(openFailure(file_.fullName(), status));
+        out.definitionFile = file_.fullName();
+        ZoomReference reference;
+        std::string definitionName(zoomName_);
+        if (!o_.direct) {
+            if (!read('0', zoomName_)) return false;
+            if (std::string error = ReadZoomReference(record_, reference); !error.empty()) return damaged('0', zoomName_, error);
+            definitionName = reference.definition;
+        }
+        if (!read('1', definitionName)) return false;
+        if (std::string error = ReadZoomDefinition(record_, out.definition); !error.empty())
+            return damaged('1', definitionName, error);
+        out.geometry = o_.direct ? out.definition.geometry : reference.geometry;
+        out.title = o_.direct || reference.title.empty() ? out.definition.title : reference.title;
+        if (std::string error = CheckZoomGeometry(out.geometry); !error.empty())
+            return o_.direct ? damaged('1', definitionName, error) : damaged('0', zoomName_, error);
+        file_.close();
+        return true;
+    }
+
+    // The data file open, its records long enough for every field.
+    bool openDataFile(const LookUp& lookUp) {
+        const ZoomDefinition& d = lookUp.definition;
+        const std::string dataFile = o_.dataFile.empty() ? d.dataFile : o_.dataFile;
+        if (dataFile.empty()) return damaged('1', d.name, "it names no data file");
+        if (const int status = file_.open(dataFile); status != recman::kStatusOk)
+            return fail(openFailure(file_.fullName(), status));
+        std::string key(255, ' ');
+        std::string stat(400, ' ');
+        if (const int status = file_.call(recman::kOpStat, key, 0, stat); status != recman::kStatusOk)
+            return fail(readFailure(file_.fullName(), status));
+        const int recordLength = static_cast<std::uint8_t>(stat[0]) | (static_cast<std::uint8_t>(stat[1]) << 8);
+        const std::pair<const char*, const ZoomFieldList*> lists[] = {
+            {"display list", &d.display}, {"return list", &d.returned}, {"restriction list", &d.restriction}};
+        for (const auto& [list, fields] : lists)
+            if (std::string error = CheckZoomFieldsFit(*fields, recordLength); !error.empty())
+                return damaged('1', d.name, std::string(list) + " of " + dataFile + ": " + error, lookUp.definitionFile);
+        return true;
+    }
+
+private:
+    bool read(char type, std::string_view name) {
+        const int status = readRecord(file_, type, name, record_);
+        if (status == recman::kStatusOk) return true;
+        if (status != recman::kStatusKeyNotFound) return fail(readFailure(file_.fullName(), status));
+        // A zoom without its records: where a definition would be made, the
+        // definition utility's notice.
+        file_.close();
+        std::string text = notDefined(zoomName_);
+        if (services_.mayDefineZoom) text += "~" + std::string(ZoomUtilityMissingText);
+        return fail(text);
+    }
+
+    bool damaged(char type, std::string_view name, const std::string& reason, std::string definitionFile = {}) {
+        if (definitionFile.empty()) definitionFile = file_.fullName();
+        return fail(malformed(definitionFile, "\"" + std::string(1, type) + trimRight(name) + "\"", reason));
+    }
+
+    bool fail(const std::string& text) {
+        message(services_, text);
+        return false;
+    }
+
+    const ZoomServices& services_;
+    WindowFile& file_;
+    std::string_view zoomName_;
+    const ZoomOptions& o_;
+    std::string record_;
+};
+
 }  // namespace
 
 std::string ZoomWindow(const ZoomServices& services, std::string_view zoomName, std::string_view initial,
@@ -625,87 +713,12 @@ std::string ZoomWindow(const ZoomServices& services, std::string_view zoomName, 
 
     rt::HideCursor();
     WindowFile file(services);
-    if (const int status = file.open(definitionFile); status != recman::kStatusOk) {
-        message(services, openFailure(file.fullName(), status));
-        return {};
-    }
+    WindowStart start(services, file, zoomName, o);
+    LookUp lookUp;
+    if (!start.readDefinitions(definitionFile, lookUp) || !start.openDataFile(lookUp)) return {};
 
-    std::string record;
-    ZoomReference reference;
-    std::string definitionName(zoomName);
-    if (!o.direct) {
-        const int status = readRecord(file, '0', zoomName, record);
-        if (status == recman::kStatusKeyNotFound) {
-            file.close();
-            message(services, notDefined(zoomName) + (services.mayDefineZoom ? "~" + std::string(ZoomUtilityMissingText) : ""));
-            return {};
-        }
-        if (status != recman::kStatusOk) {
-            message(services, readFailure(file.fullName(), status));
-            return {};
-        }
-        if (std::string error = ReadZoomReference(record, reference); !error.empty()) {
-            message(services, malformed(file.fullName(), "\"0" + trimRight(zoomName) + "\"", error));
-            return {};
-        }
-        definitionName = reference.definition;
-    }
-
-    ZoomDefinition def;
-    {
-        const int status = readRecord(file, '1', definitionName, record);
-        if (status == recman::kStatusKeyNotFound) {
-            file.close();
-            message(services, notDefined(zoomName) + (services.mayDefineZoom ? "~" + std::string(ZoomUtilityMissingText) : ""));
-            return {};
-        }
-        if (status != recman::kStatusOk) {
-            message(services, readFailure(file.fullName(), status));
-            return {};
-        }
-        if (std::string error = ReadZoomDefinition(record, def); !error.empty()) {
-            message(services, malformed(file.fullName(), "\"1" + definitionName + "\"", error));
-            return {};
-        }
-    }
-
-    const ZoomGeometry geometry = o.direct ? def.geometry : reference.geometry;
-    const std::string title = windowTitle(o.direct || reference.title.empty() ? def.title : reference.title, o, geometry.width);
-    if (std::string error = CheckZoomGeometry(geometry); !error.empty()) {
-        message(services, malformed(file.fullName(), "\"" + std::string(o.direct ? "1" + definitionName : "0" + trimRight(zoomName)) + "\"", error));
-        return {};
-    }
-    const std::string definitionFullName = file.fullName();
-    file.close();
-
-    const std::string dataFile = o.dataFile.empty() ? def.dataFile : o.dataFile;
-    if (dataFile.empty()) {
-        message(services, malformed(definitionFullName, "\"1" + definitionName + "\"", "it names no data file"));
-        return {};
-    }
-    if (const int status = file.open(dataFile); status != recman::kStatusOk) {
-        message(services, openFailure(file.fullName(), status));
-        return {};
-    }
-    {
-        std::string key(255, ' ');
-        std::string stat(400, ' ');
-        if (const int status = file.call(recman::kOpStat, key, 0, stat); status != recman::kStatusOk) {
-            message(services, readFailure(file.fullName(), status));
-            return {};
-        }
-        const int recordLength = static_cast<std::uint8_t>(stat[0]) | (static_cast<std::uint8_t>(stat[1]) << 8);
-        for (const auto& [list, fields] : {std::pair{"display list", &def.display}, std::pair{"return list", &def.returned},
-                                           std::pair{"restriction list", &def.restriction}}) {
-            if (std::string error = CheckZoomFieldsFit(*fields, recordLength); !error.empty()) {
-                message(services, malformed(definitionFullName, "\"1" + definitionName + "\"",
-                                            std::string(list) + " of " + dataFile + ": " + error));
-                return {};
-            }
-        }
-    }
-
-    Window window(services, scope, file, def, geometry, title, o.restriction);
+    Window window(services, scope, file, lookUp.definition, lookUp.geometry,
+                  windowTitle(lookUp.title, o, lookUp.geometry.width), o.restriction);
     return window.run(initial);
 }
 
