@@ -76,6 +76,12 @@ protected:
         std::ofstream(home / "drive_c" / "SUITE" / "RESOURCE" / "KRMENU.MDF", std::ios::binary) << menuDefinition();
         for (const char* name : {"KRRECON", "KRACCNT", "KRTYPE", "KRDIST", "KRTRAN", "KRONE"}) create(name, template_(name));
         create("KRPARAMS", "record 255\nkey 0 1/4/text unique fixed\n");
+        // The printer definitions of each station's user directory, empty
+        // ("SXPRNTR." is the name without an extension).
+        for (const char* user : {"USER1", "USER2"})
+            ASSERT_EQ(kr::recman::createFromTemplate((home / "drive_c" / "SUITE" / user).string(), "SXPRNTR",
+                                                     template_("SXPRNTR.")),
+                      0);
         create("LOCKFILE", "record 50\nkey 0 1/2/text unique fixed\n");
         std::vector<std::string> locks;
         for (int n = 130; n <= 137; ++n) locks.push_back(word(n) + std::string(48, ' '));
