@@ -11,7 +11,7 @@
 
 namespace kr::menu {
 
-void MenuProgram::runSelection(const MenuItem& item) {
+void MenuProgram::runSelection(const DefinitionItem& item) {
     if (!itemSecurityAllows(item)) return;
     if (!item.program.empty() && item.program[0] == '^') {
         showOptionDisabled(item);
@@ -23,11 +23,11 @@ void MenuProgram::runSelection(const MenuItem& item) {
     else chainModuleProgram(&item);
 }
 
-void MenuProgram::chainModuleProgram(const MenuItem* item) {
+void MenuProgram::chainModuleProgram(const DefinitionItem* item) {
     std::string key = b_.FileDirectory[0] + b_.DataDirectory + std::string(1, '\0');
     prog_.PerformFileOperation(0, frame::OpSetDirectory, key, 0);
     if (!rt::dos().fs.fileExists(prog_.ReturnProgram + ".EXE")) {
-        MenuItem shell;
+        DefinitionItem shell;
         shell.text = "Shell";
         programMissingNotice(item != nullptr ? *item : shell, prog_.ReturnProgram);
         prog_.ReturnProgram = "SXMENU";
@@ -41,7 +41,7 @@ void MenuProgram::chainModuleProgram(const MenuItem* item) {
     std::abort();
 }
 
-void MenuProgram::launchExternalProgram(const MenuItem& item) {
+void MenuProgram::launchExternalProgram(const DefinitionItem& item) {
     std::string request = item.program;
     if (item.optionNumber <= 599) {
         if (!rt::dos().fs.fileExists(request + ".EXE")) {

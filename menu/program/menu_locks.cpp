@@ -3,6 +3,7 @@
 // the menu's handling of a token held by another station.
 #include "frame/file_status.h"
 #include "frame/numeric_helpers.h"
+#include "menu/definition/security_records.h"
 #include "menu/program/menu_program.h"
 #include "platform/runtime/screen/screen.h"
 
@@ -16,31 +17,25 @@ constexpr int OpGetNext = 6;
 constexpr int OpUpdate = 3;
 constexpr int NoWaitLock = 200;
 
-std::string word(int value) {
-    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
 }  // namespace
 
-bool MenuProgram::itemSecurityAllows(const MenuItem& item) {
+bool MenuProgram::itemSecurityAllows(const DefinitionItem& item) {
     if (securitySlot_ != SecurityFileSlot) {
         b_.ProgramParameter().clear();
         return true;
     }
-    std::string key = item.program.substr(0, 8);
-    key.resize(8, ' ');
-    key += word(item.optionNumber);
+    std::string key = SecurityKey(item.program, item.optionNumber);
     const int status = prog_.PerformFileOperation(SecurityFileSlot, OpGetEqual, key, 0);
     if (status != 0) {
         b_.ProgramParameter().clear();
         return true;
     }
-    const std::string& r = b_.RecordBuffer[SecurityFileSlot];
-    if (r.size() > 10 && r[10] == 'N') {
+    const SecurityRecord record = ParseSecurityRecord(b_.RecordBuffer[SecurityFileSlot]);
+    if (record.denies()) {
         showAccessDenied();
         return false;
     }
-    b_.ProgramParameter() = r.size() > 11 ? r.substr(11, 1) : std::string();
+    b_.ProgramParameter() = std::string(1, record.accessLevel);
     return true;
 }
 
@@ -51,7 +46,7 @@ bool MenuProgram::itemSecurityAllows(const MenuItem& item) {
 int MenuProgram::lockToken(int token) {
     int retries = 0;
     for (;;) {
-        std::string key = word(token);
+        std::string key = LockKey(token);
         key.resize(30, ' ');
         const int status = prog_.hooks().recordManager(OpGetEqual + NoWaitLock, key, 0, b_.RecordBuffer[LockSlot], LockSlot);
         if (status == frame::StatusOk || status == frame::StatusKeyNotFound) return status;
@@ -88,18 +83,15 @@ int MenuProgram::lockToken(int token) {
 }
 
 void MenuProgram::holderNotice(int token) {
-    std::string key = word(token + 1);
+    std::string key = LockKey(token + 1);
     prog_.SetQuietFlag();
     const int status = prog_.PerformFileOperation(LockSlot, OpGetEqual, key, 0);
-    std::string r = status == 0 ? b_.RecordBuffer[LockSlot] : std::string();
-    r.resize(50, ' ');
-    const std::string user = frame::Program::TrimText(r.substr(2, 8));
-    std::string text = frame::Program::TrimText(r.substr(12, 30));
+    const LockHolderRecord holder =
+        ParseLockHolderRecord(status == 0 ? b_.RecordBuffer[LockSlot] : std::string(LockRecordLength, ' '));
+    const std::string& user = holder.user;
+    std::string text = holder.program;
     std::string station;
-    if (r.substr(10, 2) != "  ") {
-        const int n = static_cast<unsigned char>(r[10]) | (static_cast<unsigned char>(r[11]) << 8);
-        station = "." + frame::ZeroPadNumber(std::to_string(n), 3);
-    }
+    if (holder.hasStation) station = "." + frame::ZeroPadNumber(std::to_string(holder.station & 0xFFFF), 3);
     const std::size_t others = user.size() + station.size();
     if (text.size() + others > 35) text = text.substr(0, others >= 35 ? 0 : 35 - others);
     const std::string message = "ACCESS DENIED - " + text + " is currently in use by user " + user + station;
@@ -114,7 +106,7 @@ void MenuProgram::holderNotice(int token) {
     }
 }
 
-bool MenuProgram::checkProgramLocks(const MenuItem& item) {
+bool MenuProgram::checkProgramLocks(const DefinitionItem& item) {
     if (item.lockGroup < 1 || item.lockGroup >= static_cast<int>(LockGroups().size())) return true;
     const LockGroup& group = LockGroups()[static_cast<std::size_t>(item.lockGroup)];
     bool refused = false;
@@ -136,22 +128,23 @@ bool MenuProgram::checkProgramLocks(const MenuItem& item) {
     return true;
 }
 
-void MenuProgram::writeHolderRecord(const MenuItem& item) {
-    std::string user = b_.SubDirectory[2].empty() ? std::string() : b_.SubDirectory[2].substr(1);
-    user.resize(10, ' ');
+void MenuProgram::writeHolderRecord(const DefinitionItem& item) {
+    const int token = LockGroups()[static_cast<std::size_t>(item.lockGroup)].ownToken;
+    LockHolderRecord holder;
+    holder.lockNumber = token + 1;
+    holder.user = b_.SubDirectory[2].empty() ? std::string() : b_.SubDirectory[2].substr(1);
     if (b_.SubDirectory[1] != b_.SubDirectory[2] && b_.SubDirectory[1].size() >= 3) {
-        const int station = std::atoi(b_.SubDirectory[1].substr(b_.SubDirectory[1].size() - 3).c_str());
-        user.replace(8, 2, word(station));
+        holder.hasStation = true;
+        holder.station = std::atoi(b_.SubDirectory[1].substr(b_.SubDirectory[1].size() - 3).c_str());
     }
-    std::string text = item.text;
-    text.resize(30, ' ');
-    std::string key = word(LockGroups()[static_cast<std::size_t>(item.lockGroup)].ownToken);
+    holder.program = item.text;
+    std::string key = LockKey(token);
     const int status = prog_.PerformFileOperation(LockSlot, OpGetNext, key, 0);
     if (status != 0) return;
+    // Positions 3-42 are the holder's; the rest of the record stays as stored.
     std::string& r = b_.RecordBuffer[LockSlot];
-    r.resize(50, ' ');
-    r.replace(2, 10, user);
-    r.replace(12, 30, text);
+    r.resize(LockRecordLength, ' ');
+    r.replace(2, 40, LockHolderRecordBytes(holder).substr(2, 40));
     prog_.PerformFileOperation(LockSlot, OpUpdate, key, 0);
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "frame/program.h"
-#include "menu/program/menu_tables.h"
+#include "menu/definition/menu_definition.h"
 
 #include <array>
 #include <string>
@@ -16,6 +16,7 @@ namespace kr::menu {
 
 inline constexpr int LockSlot = 24;
 inline constexpr int SecurityFileSlot = 25;
+inline constexpr int BarWidth = 29;
 inline constexpr int BarLeft = 26;
 
 // One lock group: its own token and the tokens it must not run beside.
@@ -65,24 +66,24 @@ private:
     void drawBar(int item);
     void clearBar(int item);
     void waitForEscape();
-    void programMissingNotice(const MenuItem& item, const std::string& program);
-    void applicationMissingNotice(const MenuItem& item);
-    void showOptionDisabled(const MenuItem& item);
+    void programMissingNotice(const DefinitionItem& item, const std::string& program);
+    void applicationMissingNotice(const DefinitionItem& item);
+    void showOptionDisabled(const DefinitionItem& item);
     void showAccessDenied();
     void conversionNotice();
     void companyDataNotice(const std::string& testedPath);
 
     // security and lock groups
-    bool itemSecurityAllows(const MenuItem& item);
-    bool checkProgramLocks(const MenuItem& item);
+    bool itemSecurityAllows(const DefinitionItem& item);
+    bool checkProgramLocks(const DefinitionItem& item);
     int lockToken(int token);
     void holderNotice(int token);
-    void writeHolderRecord(const MenuItem& item);
+    void writeHolderRecord(const DefinitionItem& item);
 
     // starting programs and leaving
-    void runSelection(const MenuItem& item);
-    void chainModuleProgram(const MenuItem* item);
-    void launchExternalProgram(const MenuItem& item);
+    void runSelection(const DefinitionItem& item);
+    void chainModuleProgram(const DefinitionItem* item);
+    void launchExternalProgram(const DefinitionItem& item);
     [[noreturn]] void launchUtility(std::string_view command);
     void leaveMenuCleanup(std::string_view message);
     void removeWorkDirectories();
@@ -93,7 +94,11 @@ private:
 
     frame::Program prog_;
     frame::CommonBlock& b_;
-    MenuTables tables_;
+    int groupCount() const { return static_cast<int>(menu_.groups.size()); }
+    DefinitionGroup& group(int g) { return menu_.groups[static_cast<std::size_t>(g - 1)]; }
+
+    MenuDefinition menu_;
+    std::vector<std::string> accessFlags_;  // per group from 1: "N" denies the sub-menu
     std::string versionText_;
     std::string companyCode_;
     std::string companyName_;

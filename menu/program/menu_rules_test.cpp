@@ -1,7 +1,9 @@
 // Tables of the menu's rules: the company city line, what each entry mode
-// refreshes, the groups' parent chains and the user menu.
+// refreshes, the lock groups and the user menu added to the menu.
 #include "menu/program/menu_program.h"
-#include "menu/program/menu_tables.h"
+#include "menu/definition/menu_definition.h"
+#include "menu/definition/user_menu.h"
+#include "menu/program/user_menu_group.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +26,6 @@ TEST(EntryMode, RefreshTable) {
     for (int mode : {1, 2, 3, 4}) EXPECT_EQ(RefreshForEntryMode(mode, false), EntryRefresh::Full);
 }
 
-TEST(ParentChains, CycleIsReported) {
-    MenuTables t;
-    t.groups.resize(3);
-    t.group(1).parentGroup = 0;
-    t.group(2).parentGroup = 3;
-    t.group(3).parentGroup = 2;
-    EXPECT_NE(CheckParentChains(t), "");
-    t.group(3).parentGroup = 1;
-    EXPECT_EQ(CheckParentChains(t), "");
-}
-
 TEST(LockGroups, TokensAndConflicts) {
     EXPECT_EQ(LockGroups()[1].ownToken, 130);
     EXPECT_TRUE(LockGroups()[1].conflicts.empty());
@@ -42,26 +33,63 @@ TEST(LockGroups, TokensAndConflicts) {
     EXPECT_EQ(LockGroups()[4].conflicts, (std::vector<int>{130, 132, 134}));
 }
 
-TEST(UserMenu, OneCommandOrAGroup) {
-    MenuTables t;
-    t.groups.resize(1);
-    AddUserMenu({"TOOLS", "backup"}, t);
-    ASSERT_EQ(t.group(1).items.size(), 1u);
-    EXPECT_EQ(t.group(1).items[0].program, "backup");
-    EXPECT_EQ(t.groupCount(), 1);
+// The user menu file as the shared reader gives it, added to a menu whose
+// main group has two items.
+MenuDefinition twoItemMenu() {
+    MenuDefinition menu;
+    menu.groups.resize(2);
+    menu.groups[0].items.resize(2);
+    menu.groups[0].items[1].helpContext = 11;
+    menu.groups[1].helpContext = 20;
+    return menu;
+}
 
-    MenuTables g;
-    g.groups.resize(1);
-    std::vector<std::string> fields{"TOOLS"};
-    for (int i = 0; i < 20; ++i) {
-        fields.push_back("Item " + std::to_string(i) + std::string(40, 'x'));
-        fields.push_back("cmd" + std::to_string(i));
-    }
-    AddUserMenu(fields, g);
-    ASSERT_EQ(g.groupCount(), 2);
-    EXPECT_EQ(g.group(2).items.size(), 14u);
-    EXPECT_EQ(g.group(2).items[0].text.size(), 29u);
-    EXPECT_EQ(g.group(1).items[0].program, "*2");
+TEST(UserMenu, TitleAndOneLineIsOneCommandOfTheMainGroup) {
+    MenuDefinition menu = twoItemMenu();
+    AddUserMenu(ReadUserMenu(TextFileFields("TOOLS\r\nbackup /all\r\n")), menu);
+    ASSERT_EQ(menu.groups.size(), 2u);
+    ASSERT_EQ(menu.groups[0].items.size(), 3u);
+    const DefinitionItem& item = menu.groups[0].items[2];
+    EXPECT_EQ(item.text, "TOOLS");
+    EXPECT_EQ(item.program, "backup /all");
+    EXPECT_EQ(item.optionNumber, 600);
+    EXPECT_EQ(item.helpContext, 13);
+}
+
+TEST(UserMenu, PairsBecomeAGroupOfAtMostFourteen) {
+    MenuDefinition menu = twoItemMenu();
+    std::string file = "\"MY TOOLS, AND MORE\"\n";
+    for (int i = 0; i < 20; ++i) file += "Item " + std::to_string(i) + std::string(40, 'x') + "\ncmd" + std::to_string(i) + "\n";
+    AddUserMenu(ReadUserMenu(TextFileFields(file)), menu);
+    ASSERT_EQ(menu.groups.size(), 3u);
+    EXPECT_EQ(menu.groups[0].items[2].program, "*3");
+    const DefinitionGroup& user = menu.groups[2];
+    EXPECT_EQ(user.name, "\xC4 MY TOOLS, AND MORE \xC4");
+    EXPECT_EQ(user.parentGroup, 1);
+    EXPECT_EQ(user.parentItem, 3);
+    EXPECT_EQ(user.topRow, 9);
+    EXPECT_EQ(user.helpContext, 22);
+    ASSERT_EQ(user.items.size(), 14u);
+    EXPECT_EQ(user.items[0].text.size(), 29u);
+    EXPECT_EQ(user.items[13].program, "cmd13");
+    EXPECT_EQ(user.items[13].optionNumber, 600);
+}
+
+TEST(UserMenu, NothingAddedBeyondTheTables) {
+    MenuDefinition full = twoItemMenu();
+    full.groups[0].items.resize(MdfMaxItems);
+    AddUserMenu(ReadUserMenu({"TOOLS", "backup"}), full);
+    EXPECT_EQ(full.groups[0].items.size(), static_cast<std::size_t>(MdfMaxItems));
+
+    MenuDefinition many = twoItemMenu();
+    many.groups.resize(MdfMaxGroups);
+    AddUserMenu(ReadUserMenu({"TOOLS", "Backup", "backup"}), many);
+    EXPECT_EQ(many.groups.size(), static_cast<std::size_t>(MdfMaxGroups));
+    EXPECT_EQ(many.groups[0].items.size(), 2u) << "no item that leads to a group not added";
+
+    MenuDefinition none = twoItemMenu();
+    AddUserMenu(ReadUserMenu({"", "Backup", "backup"}), none);
+    EXPECT_EQ(none.groups[0].items.size(), 2u);
 }
 
 }  // namespace kr::menu

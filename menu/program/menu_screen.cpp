@@ -36,18 +36,21 @@ std::string stripDashes(std::string_view name) {
 }  // namespace
 
 void MenuProgram::drawMenu() {
-    if (group_ < 1 || group_ > tables_.groupCount()) group_ = 1;
-    MenuGroup& g = tables_.group(group_);
+    if (group_ < 1 || group_ > groupCount()) group_ = 1;
+    DefinitionGroup& g = group(group_);
     item_ = startItem_;
     if (item_ < 1 || item_ > static_cast<int>(g.items.size())) item_ = 1;
 
+    // The menu is drawn on a clear screen: no box of a group drawn before, no
+    // notice and nothing the file opens wrote on row 25 stays behind it.
     prog_.UseNormalColours();
+    rt::ClearScreen();
     rt::DrawScreenTitle(prog_.ProgramTitle());
     prog_.UseNormalColours();
     rt::PrintAt(3, 5, versionText_);
     std::vector<int> chain;
-    for (int at = group_; at >= 1 && at <= tables_.groupCount() && chain.size() <= static_cast<std::size_t>(MaxGroups);
-         at = tables_.group(at).parentGroup)
+    for (int at = group_; at >= 1 && at <= groupCount() && chain.size() <= static_cast<std::size_t>(MdfMaxGroups);
+         at = group(at).parentGroup)
         chain.push_back(at);
     for (std::size_t d = chain.size(); d >= 1; --d) drawBox(chain[d - 1], static_cast<int>(d));
     prog_.UseReverseColours();
@@ -59,7 +62,7 @@ void MenuProgram::drawMenu() {
 }
 
 void MenuProgram::drawBox(int gn, int depth) {
-    const MenuGroup& g = tables_.group(gn);
+    const DefinitionGroup& g = group(gn);
     const int top = std::max(9, g.topRow - 2 * depth + 2);
     const int left = std::max(1, 24 - 12 * (depth - 1));
     const int c = static_cast<int>(g.items.size());
@@ -75,7 +78,7 @@ void MenuProgram::drawBox(int gn, int depth) {
 }
 
 void MenuProgram::drawBar(int item) {
-    const MenuGroup& g = tables_.group(group_);
+    const DefinitionGroup& g = group(group_);
     const std::string& text = g.items[static_cast<std::size_t>(item - 1)].text;
     const int row = std::max(9, g.topRow) + item - 1;
     prog_.UseMarkerColours();
@@ -91,7 +94,7 @@ void MenuProgram::drawBar(int item) {
 }
 
 void MenuProgram::clearBar(int item) {
-    const MenuGroup& g = tables_.group(group_);
+    const DefinitionGroup& g = group(group_);
     prog_.UseReverseColours();
     rt::PrintAt(std::max(9, g.topRow) + item - 1, BarLeft, centred31(g.items[static_cast<std::size_t>(item - 1)].text));
     prog_.UseNormalColours();
@@ -100,7 +103,7 @@ void MenuProgram::clearBar(int item) {
 void MenuProgram::menuLoop() {
     drawMenu();
     for (;;) {
-        MenuGroup& g = tables_.group(group_);
+        DefinitionGroup& g = group(group_);
         const int count = static_cast<int>(g.items.size());
         const std::string k = prog_.WaitForKey();
         const int key = k.empty() ? 0 : static_cast<unsigned char>(k[0]);
@@ -133,10 +136,10 @@ void MenuProgram::menuLoop() {
             drawMenu();
             continue;
         case KeyEnter: {
-            const MenuItem& it = g.items[static_cast<std::size_t>(item_ - 1)];
-            const int k2 = SubMenuTarget(it.program);
+            const DefinitionItem& it = g.items[static_cast<std::size_t>(item_ - 1)];
+            const int k2 = SubMenuGroup(it.program);
             if (k2 != 0 || (!it.program.empty() && it.program[0] == '*')) {
-                if (k2 >= 1 && k2 <= tables_.groupCount() && tables_.group(k2).accessFlag == "N") {
+                if (k2 >= 1 && k2 <= groupCount() && accessFlags_[static_cast<std::size_t>(k2)] == "N") {
                     showAccessDenied();
                     startItem_ = item_;
                 } else {
@@ -198,24 +201,24 @@ void MenuProgram::waitForEscape() {
     prog_.ShowStatusLine(1, "<Esc>=Return to Menu");
 }
 
-void MenuProgram::programMissingNotice(const MenuItem& item, const std::string& program) {
+void MenuProgram::programMissingNotice(const DefinitionItem& item, const std::string& program) {
     const std::array<int, 4> info{0, 1, 0, 1};
     const std::array<int, 4> more{0, 1, 0, 0};
     prog_.PromptInput(9, 1, "SITUATION: Can not access selection: " + item.text, 0, info, "");
-    prog_.PromptInput(10, 29, "on menu: " + stripDashes(tables_.group(group_).name) + ".", 0, more, "");
+    prog_.PromptInput(10, 29, "on menu: " + stripDashes(group(group_).name) + ".", 0, more, "");
     prog_.PromptInput(14, 1, "CAUSE:     Unable to find program file: " + program + ".EXE", 0, more, "");
     prog_.PromptInput(15, 12, "Most likely, the software is not installed properly.", 0, more, "");
     prog_.PromptInput(19, 1, "SOLUTION:  Re-install software from Master Diskettes.", 0, more, "");
     waitForEscape();
 }
 
-void MenuProgram::applicationMissingNotice(const MenuItem& item) {
+void MenuProgram::applicationMissingNotice(const DefinitionItem& item) {
     prog_.PromptInput(12, 0, "Application Unavailable:", 0, {0, 1, 0, 1}, "");
     prog_.PromptInput(14, 0, item.text + " is not currently installed.", 0, {0, 1, 0, 0}, "");
     waitForEscape();
 }
 
-void MenuProgram::showOptionDisabled(const MenuItem& item) {
+void MenuProgram::showOptionDisabled(const DefinitionItem& item) {
     const std::string title = prog_.ProgramTitle();
     prog_.SetProgramTitle(item.text);
     prog_.PromptInput(0, 0, "This Option is currently disabled.", 0, {0, 1, 0, 1}, "");

@@ -5,7 +5,11 @@
 #include "platform/recman/record_manager.h"
 #include "frame/file_status.h"
 #include "frame/numeric_helpers.h"
+#include "menu/definition/printer_table.h"
+#include "menu/definition/security_records.h"
+#include "menu/definition/user_menu.h"
 #include "menu/program/menu_program.h"
+#include "menu/program/user_menu_group.h"
 #include "platform/runtime/dos/comm_area_map.h"
 #include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/dos/module_codes.h"
@@ -128,7 +132,7 @@ void MenuProgram::readVersionText() {
     }
     rt::dos().files.readLine(15, line);
     rt::dos().files.close(15);
-    std::string text = FirstField(line);
+    std::string text = UserMenuField(line);
     text.resize(15, ' ');
     versionText_ = trim(text);
 }
@@ -151,16 +155,19 @@ void MenuProgram::openMenuDefinition() {
     if (path.empty()) definitionError("The menu definition file KRMENU.MDF is not installed.");
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error = ParseMenuDefinition(bytes, tables_);
-    if (error.empty()) error = CheckParentChains(tables_);
+    const std::string error = ReadMenuDefinition(bytes, menu_);
     if (!error.empty()) definitionError("KRMENU.MDF: " + error + ".");
-    prog_.SetProgramTitle(tables_.title);
+    accessFlags_.assign(menu_.groups.size() + 1, std::string());
+    prog_.SetProgramTitle(menu_.title);
 }
 
 void MenuProgram::initializeByEntryMode(bool chained) {
     const EntryRefresh refresh = RefreshForEntryMode(prog_.area().readByte(rt::area::kMenuEntryMode), chained);
     if (refresh == EntryRefresh::Nothing) return;
     if (refresh == EntryRefresh::Full) {
+        // A program that came back asking for a full start left the shared
+        // files open on their slots: they are opened afresh.
+        if (chained) prog_.CloseAllFileSlots();
         readSystemParameters();
         if (!checkCompanyDataFiles()) returnToMasterMenu(false);
         createWorkDirectories();
@@ -230,6 +237,7 @@ void MenuProgram::readSystemParameters() {
     prog_.PerformFileOperation(0, frame::OpGetDirectory, dir, 0);
     while (!dir.empty() && (dir.back() == ' ' || dir.back() == '\0')) dir.pop_back();
     b_.DataDirectory = dir;
+    LoadPrinterTable(prog_);
 }
 
 namespace {
@@ -368,16 +376,15 @@ void MenuProgram::loadCashAccounts() {
 }
 
 void MenuProgram::readSubMenuAccess() {
-    for (int g = 1; g <= tables_.groupCount(); ++g) {
-        for (const MenuItem& item : tables_.group(g).items) {
-            const int k = SubMenuTarget(item.program);
-            if (k < 1 || k > tables_.groupCount()) continue;
-            std::string key = item.program.substr(0, 8);
-            key.resize(8, ' ');
-            key += static_cast<char>(tables_.securityNumber & 0xFF);
-            key += static_cast<char>((tables_.securityNumber >> 8) & 0xFF);
+    for (int g = 1; g <= groupCount(); ++g) {
+        for (const DefinitionItem& item : group(g).items) {
+            const int k = SubMenuGroup(item.program);
+            if (k < 1 || k > groupCount()) continue;
+            std::string key = SecurityKey(item.program, menu_.securityNumber);
             const int status = prog_.PerformFileOperation(SecurityFileSlot, 5, key, 0);
-            tables_.group(k).accessFlag = status == 0 ? b_.RecordBuffer[SecurityFileSlot].substr(10, 1) : "A";
+            accessFlags_[static_cast<std::size_t>(k)] =
+                status == 0 ? std::string(1, ParseSecurityRecord(b_.RecordBuffer[SecurityFileSlot]).accessFlag)
+                            : std::string("A");
         }
     }
 }
@@ -387,11 +394,13 @@ void MenuProgram::loadUserMenu() {
     std::vector<std::string> paths = {menuDirectory(prog_, name) + "\\" + name, b_.DataDirectory + "\\" + name};
     for (const std::string& path : paths) {
         if (rt::dos().files.openSequential(15, path, rt::PlainFileMode::Input) != 0) continue;
-        std::vector<std::string> fields;
+        std::string text;
         std::string line;
-        while (fields.size() < 1 + 2 * 15 && rt::dos().files.readLine(15, line) == 0) fields.push_back(FirstField(line));
+        // The title and at most 15 pairs of lines are all the reader uses.
+        for (int n = 0; n < 1 + 2 * 15 && rt::dos().files.readLine(15, line) == 0; ++n) text += line + "\n";
         rt::dos().files.close(15);
-        AddUserMenu(fields, tables_);
+        AddUserMenu(ReadUserMenu(TextFileFields(text)), menu_);
+        accessFlags_.resize(menu_.groups.size() + 1);
         return;
     }
 }

@@ -1,188 +1,176 @@
-// Headless sessions of the menu: full start, moving through the boxes, an
-// item whose program is not built, leaving the module, the missing company
-// data notice, and an item refused because another station holds a
-// conflicting lock group.
+// Headless sessions of the menu on an installation made by kr-setup, with the
+// module's own menu definition: a full start through a sub-menu to a program
+// that is not installed and out again with the work directory removed; the
+// missing company data notice; items and a sub-menu refused by the security
+// file; an item refused because another station holds a conflicting lock
+// group; and what each entry mode refreshes, seen by a stand-in program.
+#include "menu/definition/security_records.h"
 #include "platform/recman/record_manager.h"
-#include "platform/runtime/dos/comm_area.h"
+#include "tests/e2e/menu/menu_installation.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+using kr::menutest::MenuInstallation;
+using kr::menutest::Padded;
+using kr::menutest::Word;
 
 namespace {
 
-std::string word(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
-std::string record(std::string text, int w31, int w33, int w35, int w37 = 0, int w39 = 0, std::string tail = "") {
-    text.resize(30, ' ');
-    std::string r = text + word(w31) + word(w33) + word(w35) + word(w37) + word(w39);
-    tail.resize(24, ' ');
-    return r + tail;
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-struct Item {
-    const char* text;
-    int option;
-    int lockGroup;
-    const char* program;
-};
-
-// A small menu: the main group with a sub-menu of maintenance and two
-// programs of conflicting lock groups.
-std::string menuDefinition() {
-    std::string mdf = record("K/R BANK BOOK", 2, 7, 0);
-    mdf += record("K/R MAIN MENU", 3, 0, 0, 11, 2);
-    for (const Item& i : {Item{"Master File Maintenance", 0, -1, "*2"}, Item{"Transaction Posting", 20, 2, "KRTPOST"},
-                          Item{"Period End", 22, 3, "KRPEND"}})
-        mdf += record(i.text, i.option, i.lockGroup, 4, 0, 0, i.program);
-    mdf += record("MAINTENANCE", 2, 1, 1, 13, 6);
-    for (const Item& i : {Item{"Bank Accounts", 1, -1, "KRMAINT"}, Item{"Transaction Types", 2, -1, "KRMAINT"}})
-        mdf += record(i.text, i.option, i.lockGroup, 8, 0, 0, i.program);
-    return mdf;
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
-class MenuSession : public ::testing::Test {
-protected:
-    fs::path home, company, work;
+// A work directory left with a work file, as a session that ended badly leaves it.
+fs::path leftWorkDirectory(const MenuInstallation& inst) {
+    const fs::path work = fs::path(inst.suite()) / "WORK001";
+    fs::create_directories(work);
+    std::ofstream(work / "KRTRAN.TMP") << "left";
+    return work;
+}
 
-    void SetUp() override {
-        home = fs::temp_directory_path() /
-               ("kr_e2e_menu_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home);
-        company = home / "drive_c" / "SUITE" / "DEMO";
-        work = home / "drive_c" / "SUITE" / "WORK001";
-        fs::create_directories(company);
-        fs::create_directories(home / "drive_c" / "SUITE" / "USER1");
-        fs::create_directories(home / "drive_c" / "SUITE" / "RESOURCE");
-        fs::create_directories(home / "stations");
-        std::ofstream(home / "kr.conf") << "[installation]\nbase_directory = C:\\SUITE\n"
-                                           "program_directory = " KR_BIN_DIR "\npause_pass_microseconds = 0\n"
-                                           "[drives]\nC = drive_c\n"
-                                           "[module_drives]\nSX = C C\nKR = C C\nLOW = C\n"
-                                           "[company DEMO]\nname = DEMO COMPANY\n"
-                                           "[area]\nlock_retry_limit = 1\nlock_wait_count = 1\n"
-                                           "[station S1]\nuser_directory = USER1\nwork_directory = WORK001\n"
-                                           "company = DEMO\n";
-        std::ofstream(home / "drive_c" / "SUITE" / "RESOURCE" / "KRMENU.MDF", std::ios::binary) << menuDefinition();
-        for (const char* name : {"KRRECON", "KRACCNT", "KRTYPE", "KRDIST", "KRTRAN", "KRONE"}) {
-            std::ifstream in(std::string(KR_SOURCE_DIR) + "/install/templates/" + name + ".tpl");
-            std::stringstream text;
-            text << in.rdbuf();
-            ASSERT_EQ(kr::recman::createFromTemplate(company.string(), name, text.str()), 0) << name;
-        }
-        ASSERT_EQ(kr::recman::createFromTemplate(company.string(), "KRPARAMS", "record 255\nkey 0 1/4/text unique fixed\n"), 0);
-        ASSERT_EQ(kr::recman::createFromTemplate(company.string(), "LOCKFILE", "record 50\nkey 0 1/2/text unique fixed\n"), 0);
-        std::string options = "R0DEMO COMPANY";
-        options.resize(102, ' ');
-        options += "SPRINGFIELD         IL627041234";
-        options.resize(136, ' ');
-        options += "N";
-        options.resize(254, ' ');
-        options += "1";
-        insert("KRONE", {options});
-        std::vector<std::string> locks;
-        for (int n = 130; n <= 137; ++n) locks.push_back(word(n) + std::string(48, ' '));
-        insert("LOCKFILE", locks);
-    }
-    void TearDown() override {
-        kr::recman::closeAll();
-        fs::remove_all(home);
-    }
-
-    void insert(const std::string& file, const std::vector<std::string>& records) {
-        std::string path = (company / file).string() + std::string(1, '\0');
-        std::string data;
-        ASSERT_EQ(kr::recman::call(kr::recman::kOpOpen, path, 0, data, 90), 0);
-        for (const std::string& r : records) {
-            std::string key(30, ' ');
-            data = r;
-            ASSERT_EQ(kr::recman::call(kr::recman::kOpInsert, key, 0, data, 90), 0);
-        }
-        std::string key(30, ' ');
-        kr::recman::call(kr::recman::kOpClose, key, 0, data, 90);
-    }
-
-    // Runs a headless session; returns kr's exit status and the screen log.
-    int session(const std::string& keys, std::string& log) {
-        std::ofstream(home / "keys.txt") << keys << "\n";
-        const std::string logPath = (home / "screen.log").string();
-        fs::remove(logPath);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setenv("KR_PAUSE_US", "0", 1);
-            const std::string kr = std::string(KR_BIN_DIR) + "/kr";
-            const std::string keysPath = (home / "keys.txt").string();
-            const std::string homeText = home.string();
-            execl(kr.c_str(), kr.c_str(), "--home", homeText.c_str(), "--station", "S1", "--date", "03/15/24",
-                  "--headless", "--keys", keysPath.c_str(), "--screen-log", logPath.c_str(), nullptr);
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    int areaByte(int n) {
-        std::ifstream in(home / "stations" / "S1.area", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return n < static_cast<int>(bytes.size()) ? static_cast<unsigned char>(bytes[static_cast<std::size_t>(n)]) : -1;
-    }
-};
-
-TEST_F(MenuSession, FullStartThroughSubMenuToMissingProgramAndOut) {
+TEST(MenuSession, FullStartThroughSubMenuToMissingProgramAndOut) {
+    MenuInstallation inst(testName());
+    ASSERT_EQ(inst.error(), "");
+    const fs::path work = leftWorkDirectory(inst);
     std::string log;
-    const int status = session("<Enter> <Enter> <Esc> <Down> <Esc> <Esc>", log);
-    EXPECT_EQ(status, 0) << log;
-    EXPECT_NE(log.find("K/R MAIN MENU"), std::string::npos) << log;
+    EXPECT_EQ(inst.Session("S1", "<Enter> <Enter> <Esc> <Down> <Esc> <Esc>", log), 0) << log;
+    EXPECT_NE(log.find("BANK BOOK MAIN MENU"), std::string::npos) << log;
     EXPECT_NE(log.find("PROCESSING COMPANY: DEMO - DEMO COMPANY"), std::string::npos) << log;
-    EXPECT_NE(log.find("MAINTENANCE"), std::string::npos) << log;
-    EXPECT_NE(log.find("SITUATION: Can not access selection: Bank Accounts"), std::string::npos) << log;
+    EXPECT_NE(log.find("RECONCILIATION FILE"), std::string::npos) << "the sub-menu was opened";
+    EXPECT_NE(log.find("SITUATION: Can not access selection: RECONCILIATION FILE"), std::string::npos) << log;
+    EXPECT_NE(log.find("on menu: FILE MAINTENANCE."), std::string::npos) << log;
     EXPECT_NE(log.find("CAUSE:     Unable to find program file: KRMAINT.EXE"), std::string::npos) << log;
-    EXPECT_NE(log.find("on menu: MAINTENANCE."), std::string::npos) << log;
-    EXPECT_FALSE(fs::exists(work)) << "the work directory is removed when the module is left";
-    EXPECT_EQ(areaByte(84), 0);
-    EXPECT_EQ(areaByte(82), 0) << "Esc from the top group leaves with its parent group, 0";
+    EXPECT_NE(log.find("<Esc>=Return to Menu"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(work)) << "leaving by Esc removes the work directory and its work files";
+    EXPECT_EQ(inst.AreaByte("S1", 84), 0);
+    EXPECT_EQ(inst.AreaByte("S1", 82), 0) << "Esc from the top group leaves with its parent group, 0";
 }
 
-TEST_F(MenuSession, MissingCompanyDataLeavesWithTheNotice) {
-    ASSERT_EQ(kr::recman::deleteFile((company / "KRPARAMS").string()), 0);
+TEST(MenuSession, MissingCompanyDataLeavesWithTheNoticeAndKeepsTheWorkDirectory) {
+    MenuInstallation inst(testName());
+    ASSERT_EQ(inst.error(), "");
+    ASSERT_EQ(kr::recman::deleteFile(inst.company() + "/KRPARAMS"), 0);
+    const fs::path work = leftWorkDirectory(inst);
     std::string log;
-    EXPECT_EQ(session("<Esc>", log), 0) << log;
-    EXPECT_NE(log.find("CAUSE:     Unable to find company data file(s) for this system"), std::string::npos) << log;
+    EXPECT_EQ(inst.Session("S1", "<Esc>", log), 0) << log;
+    EXPECT_NE(log.find("SITUATION:  Can not access system: K/R BANK BOOK"), std::string::npos) << log;
     EXPECT_NE(log.find("for company: DEMO - DEMO COMPANY"), std::string::npos) << log;
+    EXPECT_NE(log.find("CAUSE:     Unable to find company data file(s) for this system"), std::string::npos) << log;
+    EXPECT_NE(log.find("in directory: C:\\SUITE\\DEMO"), std::string::npos) << log;
+    EXPECT_EQ(log.find("BANK BOOK MAIN MENU"), std::string::npos) << "the menu is not shown";
+    EXPECT_TRUE(fs::exists(work / "KRTRAN.TMP")) << "an error leave keeps the work directory";
 }
 
-TEST_F(MenuSession, ConflictingLockGroupOfAnotherStationIsRefusedAndNamed) {
-    // Another station runs transaction posting: it holds token 132 and its
+TEST(MenuSession, SecurityDeniesAnItemAndASubMenuAndHandsOnTheAccessLevel) {
+    MenuInstallation inst(testName(), "security_active = 1\n");
+    ASSERT_EQ(inst.error(), "");
+    inst.Install(std::string(KR_PROBE_DIR) + "/KRTRNENT", "KRTRNENT");
+    using kr::menu::SecurityRecord;
+    inst.Insert(inst.suite() + "/USER1", "SXSEC",
+                {SecurityRecordBytes(SecurityRecord{"*2", 1, 'N', ' '}),  // the menu's security number is 1
+                 SecurityRecordBytes(SecurityRecord{"KRTPOST", 0, 'N', ' '}),
+                 SecurityRecordBytes(SecurityRecord{"KRTRNENT", 0, 'Y', 'R'})});
+    const std::string calls = inst.home() + "/calls.log";
+    std::string log;
+    // File maintenance (Esc at the notice is not Enter), transaction posting,
+    // then transaction entry, which starts; back in the menu, Esc leaves.
+    EXPECT_EQ(inst.Session("S1", "<Enter> <Esc> <Enter> <Down> <Down> <Down> <Enter> <Enter> <Up> <Up> <Enter> <Esc>", log,
+                           {"MENU_PROBE_LOG=" + calls, "MENU_PROBE_MODE=1"}),
+              0)
+        << log;
+    EXPECT_EQ(count(log, "Access Denied  -  Press <Enter> to continue"), 3u) << log;
+    EXPECT_EQ(log.find("RECONCILIATION FILE"), std::string::npos) << "the denied sub-menu was not opened";
+    EXPECT_EQ(log.find("KRTPOST.EXE"), std::string::npos) << "the denied item did not start";
+    EXPECT_NE(readText(calls).find("call 1: option 0, parameter [R]"), std::string::npos) << readText(calls);
+}
+
+TEST(MenuSession, ConflictingLockGroupOfAnotherStationIsRefusedAndNamed) {
+    MenuInstallation inst(testName());
+    ASSERT_EQ(inst.error(), "");
+    // Another station runs transaction posting: it holds token 132, and its
     // holder record names user USER2 at station 2.
-    std::string path = (company / "LOCKFILE").string() + std::string(1, '\0');
+    std::string path = inst.company() + "/LOCKFILE" + std::string(1, '\0');
     std::string data;
     ASSERT_EQ(kr::recman::call(kr::recman::kOpOpen, path, 0, data, 91), 0);
-    std::string key = word(133);
+    std::string key = Word(133);
     ASSERT_EQ(kr::recman::call(kr::recman::kOpGetEqual, key, 0, data, 91), 0);
-    std::string holder = "USER2   " + word(2) + "Transaction Posting";
+    const std::string holder = "USER2   " + Word(2) + Padded("TRANSACTION POSTING", 30);
     data.replace(2, holder.size(), holder);
     ASSERT_EQ(kr::recman::call(kr::recman::kOpUpdate, key, 0, data, 91), 0);
-    key = word(132);
+    key = Word(132);
     ASSERT_EQ(kr::recman::call(kr::recman::kOpGetEqual + 200, key, 0, data, 91), 0);
 
     std::string log;
-    EXPECT_EQ(session("<End> <Enter> <Enter> <Esc>", log), 0) << log;
-    EXPECT_NE(log.find("ACCESS DENIED - Transaction Posting is currently in use by user USER2.002"), std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("Unable to find program file: KRPEND.EXE"), std::string::npos) << "the item did not start";
+    // Period end (lock group 4) is refused; so is transaction posting (its own group).
+    EXPECT_EQ(inst.Session("S1", "<End> <Enter> <Esc> <Enter> <Up> <Up> <Up> <Up> <Enter> <Enter> <Esc>", log), 0) << log;
+    EXPECT_EQ(count(log, "ACCESS DENIED - TRANSACTION POSTING is currently in use by user USER2.002"), 3u)
+        << "shown at each key wait of the two notices, and taken down after them: " << log;
+    EXPECT_NE(log.find("<Enter>=Continue"), std::string::npos) << log;
+    EXPECT_EQ(log.find("KRPEND.EXE"), std::string::npos) << "period end did not start";
+    EXPECT_EQ(log.find("KRTPOST.EXE"), std::string::npos) << "transaction posting did not start";
+
+    // The refused items left no token locked in this station's name.
+    for (int token : {130, 134, 136}) {
+        key = Word(token);
+        EXPECT_EQ(kr::recman::call(kr::recman::kOpGetEqual + 200, key, 0, data, 91), 0) << token;
+    }
+}
+
+// What a menu start refreshes, by the entry mode a program leaves: the
+// stand-in renames the company in the options record, adds a cash account and
+// changes the lock retry limit of the area, then returns with the mode; its
+// second call shows what the menu handed on after that start.
+TEST(MenuSession, EntryModeTable) {
+    const struct {
+        int mode;
+        bool options, accounts, settings;
+    } cases[] = {
+        {0, true, true, true},    {1, false, false, false}, {2, true, true, false},
+        {3, false, false, false}, {4, false, true, false},  {9, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("entry mode " + std::to_string(c.mode));
+        MenuInstallation inst(testName() + std::to_string(c.mode));
+        ASSERT_EQ(inst.error(), "");
+        inst.Install(std::string(KR_PROBE_DIR) + "/KRTRNENT", "KRTRNENT");
+        const std::string calls = inst.home() + "/calls.log";
+        std::string log;
+        ASSERT_EQ(inst.Session("S1", "<Down> <Enter> <Enter> <Esc>", log,
+                               {"MENU_PROBE_LOG=" + calls, "MENU_PROBE_MODE=" + std::to_string(c.mode)}),
+                  0)
+            << log;
+        const std::string text = readText(calls);
+        std::smatch m;
+        const std::regex line(R"(call (\d): option 0, parameter \[\], company \[([^\]]*)\], cash accounts (\d+), lock retries (\d+))");
+        std::vector<std::smatch> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+            found.push_back(*it);
+        ASSERT_EQ(found.size(), 2u) << text;
+        EXPECT_EQ(found[0][2], "DEMO COMPANY");
+        EXPECT_EQ(found[0][4], "1");
+        EXPECT_EQ(found[1][2], c.options ? "RENAMED COMPANY" : "DEMO COMPANY") << text;
+        EXPECT_EQ(std::stoi(found[1][3]), std::stoi(found[0][3]) + (c.accounts ? 1 : 0)) << text;
+        EXPECT_EQ(found[1][4], c.settings ? "7" : "1") << text;
+        EXPECT_EQ(inst.AreaByte("S1", 84), 0);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// The menu sessions' installation: kr-setup, kr-db and kr run from argument
+// vectors, records placed through the record manager.
+#include "tests/e2e/menu/menu_installation.h"
+
+#include "platform/recman/record_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace kr::menutest {
+
+std::string Word(int value) {
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+std::string Padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+Run RunProgram(const std::vector<std::string>& argv) {
+    Run run;
+    int out[2];
+    if (::pipe(out) != 0) return run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::close(out[0]);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+MenuInstallation::MenuInstallation(const std::string& name, const std::string& areaSettings)
+    : home_((fs::temp_directory_path() / ("kr_e2e_menu_" + std::to_string(::getpid()) + "_" + name)).string()) {
+    fs::remove_all(home_);
+    const Run setup = RunProgram({std::string(KR_BIN_DIR) + "/kr-setup", "--home", home_, "--company", "DEMO", "--name",
+                                  "DEMO COMPANY"});
+    if (setup.status != 0) error_ = "kr-setup: " + setup.output;
+    fs::create_directories(programs());
+    Install(std::string(KR_BIN_DIR) + "/KRMENU", "KRMENU");
+    std::ofstream(home_ + "/kr.conf", std::ios::app)
+        << "\n[area]\nlock_retry_limit = 1\nlock_wait_count = 1\n" << areaSettings;
+}
+
+MenuInstallation::~MenuInstallation() {
+    recman::closeAll();
+    fs::remove_all(home_);
+}
+
+void MenuInstallation::AddStation(const std::string& station) {
+    const Run setup = RunProgram({std::string(KR_BIN_DIR) + "/kr-setup", "--home", home_, "--station", station});
+    if (setup.status != 0) error_ = "kr-setup --station: " + setup.output;
+}
+
+void MenuInstallation::Install(const std::string& path, const std::string& name) {
+    fs::create_symlink(path, programs() + "/" + name);
+}
+
+void MenuInstallation::Insert(const std::string& directory, const std::string& file,
+                              const std::vector<std::string>& records) {
+    std::string path = directory + "/" + file + std::string(1, '\0');
+    std::string data;
+    ASSERT_EQ(recman::call(recman::kOpOpen, path, 0, data, 90), 0) << file;
+    for (const std::string& r : records) {
+        std::string key(30, ' ');
+        data = r;
+        const int status = recman::call(recman::kOpInsert, key, 0, data, 90);
+        ASSERT_EQ(status, 0) << file << " " << r.size();
+    }
+    std::string key(30, ' ');
+    recman::call(recman::kOpClose, key, 0, data, 90);
+}
+
+std::string MenuInstallation::Dump(const std::string& directory, const std::string& file) const {
+    return RunProgram({std::string(KR_BIN_DIR) + "/kr-db", "dump", directory, file}).output;
+}
+
+int MenuInstallation::Session(const std::string& station, const std::string& keys, std::string& log,
+                              const std::vector<std::string>& environment) {
+    const std::string keysPath = home_ + "/" + station + ".keys";
+    const std::string logPath = home_ + "/" + station + ".log";
+    std::ofstream(keysPath) << keys << "\n";
+    fs::remove(logPath);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("KR_PAUSE_US", "0", 1);
+        ::setenv("KR_PROGRAM_DIR", programs().c_str(), 1);
+        for (const std::string& e : environment) ::putenv(const_cast<char*>(e.c_str()));
+        const std::string kr = std::string(KR_BIN_DIR) + "/kr";
+        ::execl(kr.c_str(), kr.c_str(), "--home", home_.c_str(), "--station", station.c_str(), "--date", "03/15/24",
+                "--headless", "--keys", keysPath.c_str(), "--screen-log", logPath.c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::ifstream in(logPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    log = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int MenuInstallation::AreaByte(const std::string& station, int offset) const {
+    std::ifstream in(home_ + "/stations/" + station + ".area", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return offset < static_cast<int>(bytes.size()) ? static_cast<unsigned char>(bytes[static_cast<std::size_t>(offset)])
+                                                   : -1;
+}
+
+}  // namespace kr::menutest

@@ -1,0 +1,55 @@
+// An installation for the menu's sessions, made by kr-setup in a scratch
+// directory: its paths, its settings, records placed in its files, and kr
+// run on it headless with a key script.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kr::menutest {
+
+std::string Word(int value);  // a 16-bit integer as stored
+std::string Padded(std::string text, std::size_t width);
+
+// The output and exit status of a program run from an argument vector.
+struct Run {
+    int status = -1;
+    std::string output;
+};
+Run RunProgram(const std::vector<std::string>& argv);
+
+class MenuInstallation {
+public:
+    // kr-setup makes company DEMO ("DEMO COMPANY") with station S1 (USER1,
+    // WORK001); the programs are those of `programs` (a directory of links
+    // made here), so the test chooses which ones are installed.
+    // `areaSettings` are lines of the [area] section besides no busy waits
+    // and one retry for a locked record.
+    explicit MenuInstallation(const std::string& name, const std::string& areaSettings = "");
+    ~MenuInstallation();
+
+    const std::string& home() const { return home_; }
+    std::string suite() const { return home_ + "/drive_c/SUITE"; }
+    std::string company() const { return suite() + "/DEMO"; }
+    std::string programs() const { return home_ + "/bin"; }
+    const std::string& error() const { return error_; }  // empty when the installation was made
+
+    void AddStation(const std::string& station);  // kr-setup --station
+    // Links a program of the build (or a stand-in) into the program directory.
+    void Install(const std::string& path, const std::string& name);
+
+    void Insert(const std::string& directory, const std::string& file, const std::vector<std::string>& records);
+    std::string Dump(const std::string& directory, const std::string& file) const;  // kr-db dump
+
+    // kr --headless on station `station`; returns kr's exit status, the
+    // screen log in `log`. `environment` entries are NAME=VALUE.
+    int Session(const std::string& station, const std::string& keys, std::string& log,
+                const std::vector<std::string>& environment = {});
+    int AreaByte(const std::string& station, int offset) const;
+
+private:
+    std::string home_;
+    std::string error_;
+};
+
+}  // namespace kr::menutest

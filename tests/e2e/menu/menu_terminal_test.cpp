@@ -1,0 +1,84 @@
+// The menu on a real terminal: kr on an installation made by kr-setup, run
+// under tmux (its own server, killed afterwards): the menu is shown with its
+// boxes, the arrow keys move the bar, Esc leaves the module.
+#include "tests/e2e/menu/menu_installation.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using kr::menutest::MenuInstallation;
+using kr::menutest::RunProgram;
+
+namespace {
+
+class MenuTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(KR_TMUX).empty()) GTEST_SKIP() << "tmux is not installed";
+        socket_ = "krmenu" + std::to_string(::getpid());
+    }
+    void TearDown() override {
+        if (!socket_.empty()) RunProgram(tmux({"kill-server"}));
+    }
+    std::vector<std::string> tmux(std::vector<std::string> args) const {
+        // tmux is started as LC_ALL=C.UTF-8 tmux -u, through env from an argument vector.
+        std::vector<std::string> argv = {"/usr/bin/env", "LC_ALL=C.UTF-8", KR_TMUX, "-u", "-L", socket_, "-f", "/dev/null"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
+    std::string screen() const { return RunProgram(tmux({"capture-pane", "-p", "-t", "menu"})).output; }
+    std::string row(int n) const {
+        std::istringstream in(screen());
+        std::string line;
+        for (int i = 1; i <= n && std::getline(in, line); ++i) {
+        }
+        return line;
+    }
+    // Waits until the screen holds `text`; the screen as it is otherwise.
+    bool waitFor(const std::string& text, std::string& seen) const {
+        for (int i = 0; i < 300; ++i) {
+            seen = screen();
+            if (seen.find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::string barRow() const {
+        std::istringstream in(screen());
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\u25BA") != std::string::npos) return line;
+        return "";
+    }
+    std::string socket_;
+};
+
+TEST_F(MenuTerminal, RunShowsTheMenuArrowsMoveEscLeaves) {
+    MenuInstallation inst("terminal");
+    ASSERT_EQ(inst.error(), "");
+    const std::string kr = std::string(KR_BIN_DIR) + "/kr";
+    ASSERT_EQ(RunProgram(tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d",
+                               "-s", "menu", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8", kr, "--home", inst.home(),
+                               "--station", "S1"}))
+                  .status,
+              0);
+    std::string seen;
+    ASSERT_TRUE(waitFor("PROCESSING COMPANY: DEMO - DEMO COMPANY", seen)) << seen;
+    EXPECT_NE(seen.find("BANK BOOK MAIN MENU"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\u2554\u2550\u2550\u2550"), std::string::npos) << "double-line box corners: " << seen;
+    EXPECT_NE(barRow().find("FILE MAINTENANCE"), std::string::npos) << seen;
+
+    RunProgram(tmux({"send-keys", "-t", "menu", "Down"}));
+    ASSERT_TRUE(waitFor("\u25BA      TRANSACTION ENTRY", seen)) << seen;
+    RunProgram(tmux({"send-keys", "-t", "menu", "Up"}));
+    RunProgram(tmux({"send-keys", "-t", "menu", "Up"}));
+    ASSERT_TRUE(waitFor("\u25BA         PERIOD END", seen)) << "Up from the first item goes to the last: " << seen;
+
+    RunProgram(tmux({"send-keys", "-t", "menu", "Escape"}));
+    ASSERT_TRUE(waitFor("RETURNING TO MASTER MENU", seen)) << seen;
+}
+
+}  // namespace
