@@ -1,10 +1,12 @@
 // kr-setup end to end: a new installation on an empty directory, the same
 // company asked for again (refused, nothing changed), a second company and
 // station beside the first, wrong names refused, and where the files of an
-// installation data folder land by the directory rule.
+// installation data folder land by the directory rule, the zoom sources
+// compiled into the zoom definition files of the resource directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "platform/recman/operations.h"
 #include "platform/recman/record_manager.h"
@@ -31,6 +33,39 @@ std::string controlRecord(const std::string& hostDir, const std::string& id) {
   std::string none;
   recman::call(recman::kOpClose, none, 0, none, 5);
   return status == 0 ? data : "(status " + std::to_string(status) + ")";
+}
+
+// The records of a record-manager file in the host directory, in key 0 order.
+std::vector<std::string> allRecords(const std::string& hostDir, const std::string& name, std::size_t length) {
+  std::string key = hostDir + "/" + name + std::string(1, '\0');
+  std::string data;
+  std::vector<std::string> records;
+  if (recman::call(recman::kOpOpen, key, 0, data, 6) != 0) return records;
+  key.assign(30, ' ');
+  data.assign(length, ' ');
+  for (int s = recman::call(recman::kOpGetFirst, key, 0, data, 6); s == 0;
+       s = recman::call(recman::kOpGetNext, key, 0, data, 6))
+    records.push_back(data);
+  std::string none;
+  recman::call(recman::kOpClose, none, 0, none, 6);
+  return records;
+}
+
+// The zoom definition record of `name` (type "1") or reference record of a
+// zoom name (type "0") among a zoom definition file's records.
+const std::string* zoomRecord(const std::vector<std::string>& records, char type, const std::string& name) {
+  std::string key(1, type);
+  key += name;
+  key.resize(21, ' ');
+  for (const std::string& r : records) {
+    if (r.compare(0, 21, key) == 0) return &r;
+  }
+  return nullptr;
+}
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 class KrSetupTest : public ::testing::Test {
@@ -78,6 +113,24 @@ TEST_F(KrSetupTest, EmptyDirectoryGetsAnInstallationThenTheSameCompanyIsRefused)
   const std::string r1 = controlRecord(suite() + "/DEMO", "R1");
   ASSERT_EQ(r1.size(), 255u) << r1;
   EXPECT_EQ(rt::decodeMbfSingle(r1.substr(8, 4)), 1.0) << "next document number";
+
+  // The zoom definition files, compiled from install/zoom: the menu's and
+  // the suite's default hold the same look-ups.
+  const std::vector<std::string> zoom = allRecords(suite() + "/RESOURCE", "KRZOOM.ZDF", 1008);
+  EXPECT_EQ(allRecords(suite() + "/RESOURCE", "SXZOOM.ZDF", 1008), zoom);
+  for (const auto& [zoomName, definition, file] :
+       {std::tuple<std::string, std::string, std::string>{"KRMAINT 002000002", "CASHACCT", "KRACCNT"},
+        {"KRMAINT 005000006", "TYPES", "KRTYPE"},
+        {"KRMAINT 003000004", "GLACCT", "GLCHART."},
+        {"KRTRNENT000000007", "CASHACCT", "KRACCNT"}}) {
+    const std::string* reference = zoomRecord(zoom, '0', zoomName);
+    ASSERT_NE(reference, nullptr) << zoomName;
+    EXPECT_EQ(trimmed(reference->substr(21, 20)), definition) << zoomName;
+    const std::string* record = zoomRecord(zoom, '1', definition);
+    ASSERT_NE(record, nullptr) << definition;
+    EXPECT_EQ(trimmed(record->substr(85, 12)), file) << definition;
+  }
+  EXPECT_FALSE(fs::exists(suite() + "/RESOURCE/KRZOOM.ZDF")) << "a record-manager file, not a copy of a source";
   recman::closeAll();
 
   const std::string before = snapshot(home());
@@ -171,6 +224,13 @@ TEST_F(KrSetupTest, InstallationDataLandsWhereItsOpenersLook) {
   writeFile(data + "/menu/help/KRHELP", "help\r\n");
   writeFile(data + "/fixtures/CHART.TXT", "not laid down");
   writeFile(data + "/resource/KRMENU.MDF", std::string(64, 'M'));
+  fs::create_directories(data + "/zoom");
+  writeFile(data + "/zoom/accounts.zoom",
+            "definition ACCTS file=KRACCNT window=5,16,48,12 title=\"Cash Accounts\"\n"
+            "heading \"Account  │ Description\"\n"
+            "display text 1 8\ndisplay text 9 30\nreturn text 1 8 keep\n");
+  writeFile(data + "/zoom/names.zoom", "zoom \"KRMAINT 002000002\" definition=ACCTS window=4,10,50,15\n");
+  writeFile(data + "/zoom/README", "not a zoom source");
 
   const Finished f = setup({}, {{"KR_INSTALL_DIR", data}});
   ASSERT_EQ(f.status, 0) << f.err;
@@ -187,6 +247,21 @@ TEST_F(KrSetupTest, InstallationDataLandsWhereItsOpenersLook) {
   EXPECT_EQ(readFile(c + "/KRVER"), "Ver 1.0\r\n");
   EXPECT_EQ(readFile(c + "/HELP/KRHELP"), "help\r\n");
   EXPECT_EQ(readFile(w + "/RESOURCE/KRMENU.MDF"), std::string(64, 'M')) << "resources on the LOW drive";
+  for (const std::string name : {"KRZOOM.ZDF", "SXZOOM.ZDF"}) {
+    // Both sources in one file: the reference of one names the definition
+    // of the other.
+    const std::vector<std::string> zoom = allRecords(w + "/RESOURCE", name, 1008);
+    ASSERT_EQ(zoom.size(), 2u) << name << " on the LOW drive";
+    const std::string* reference = zoomRecord(zoom, '0', "KRMAINT 002000002");
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(trimmed(reference->substr(21, 20)), "ACCTS");
+    EXPECT_EQ(reference->substr(81, 4), std::string("\x04\x0a\x32\x0f")) << "top, left, width, lines";
+    const std::string* definition = zoomRecord(zoom, '1', "ACCTS");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(trimmed(definition->substr(41, 40)), "Cash Accounts");
+    EXPECT_EQ(trimmed(definition->substr(85, 12)), "KRACCNT");
+    EXPECT_EQ(definition->substr(111, 22), "Account  \xb3 Description") << "the heading in code page 437";
+  }
   EXPECT_TRUE(fs::is_directory(c + "/USER1")) << "the user directory on the start drive";
 
   // The lock tokens, each followed by its holder record.
@@ -213,6 +288,29 @@ TEST_F(KrSetupTest, InstallationDataLandsWhereItsOpenersLook) {
   EXPECT_EQ(twice.status, 1);
   EXPECT_NE(twice.err.find("is named KRVER already"), std::string::npos) << twice.err;
   EXPECT_FALSE(fs::exists(scratch_.path() + "/other"));
+}
+
+TEST_F(KrSetupTest, ZoomSourceAtFaultIsRefusedBeforeAnythingIsMade) {
+  const std::string data = scratch_.path() + "/install";
+  fs::create_directories(data + "/zoom");
+  writeFile(data + "/kr.conf", readFile(std::string(KR_SOURCE_DIR) + "/install/kr.conf"));
+  struct Case {
+    std::string source;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"definition A file=KRACCNT window=5,16,48,12\ndisplay text 1 8\nreturn text 1 8\ndisplay colour 3\n",
+       "bad.zoom line 4"},
+      {"zoom \"KRMAINT 002000002\" definition=MISSING window=5,16,48,12\n", "no source gives the definition MISSING"},
+      {"definition A file=KRACCNT window=20,16,48,12\ndisplay text 1 8\nreturn text 1 8\n", "definition A"},
+  };
+  for (const Case& c : cases) {
+    writeFile(data + "/zoom/bad.zoom", c.source);
+    const Finished f = setup({}, {{"KR_INSTALL_DIR", data}});
+    EXPECT_EQ(f.status, 1) << c.source;
+    EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
+    EXPECT_FALSE(fs::exists(home())) << c.source;
+  }
 }
 
 }  // namespace

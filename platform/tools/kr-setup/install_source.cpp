@@ -11,6 +11,7 @@
 
 #include "platform/recman/template_format.h"
 #include "platform/runtime/dos/dos_names.h"
+#include "platform/tools/kr-zoom/zoom_source.h"
 
 namespace kr::setup {
 namespace {
@@ -63,6 +64,45 @@ bool readFolder(const fs::path& folder, const std::string& suffix, std::map<std:
   return true;
 }
 
+// The zoom sources of `folder` (*.zoom, in name order), parsed and checked
+// together as kr-zoom does it, into the records of a zoom definition file.
+bool readZoomSources(const fs::path& folder, InstallSource& read, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return true;
+  std::vector<fs::path> paths;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".zoom") paths.push_back(entry.path());
+  }
+  if (ec) {
+    error = "cannot list " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  if (paths.empty()) return true;
+  std::sort(paths.begin(), paths.end());
+  tools::ZoomSource zoom;
+  for (const fs::path& path : paths) {
+    std::string text;
+    if (!readWhole(path, text, error)) return false;
+    if (std::string why = tools::ParseZoomSource(text, path.string(), zoom); !why.empty()) {
+      error = why;
+      return false;
+    }
+    read.zoomSources.push_back(path.filename().string());
+  }
+  if (std::string why = tools::ZoomFileRecords(zoom, read.zoomRecords); !why.empty()) {
+    error = folder.string() + ": " + why;
+    return false;
+  }
+  for (const char* name : kZoomFileNames) {
+    if (read.resourceFiles.count(name) != 0) {
+      error = "the resource file " + std::string(name) + " would stand where the zoom sources of " +
+              folder.string() + " are compiled to";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string installDirectory() {
@@ -93,6 +133,7 @@ bool readInstallSource(const std::string& directory, InstallSource& source, std:
         !readFolder(owner / "resource", "", read.resourceFiles, error))
       return false;
   }
+  if (!readZoomSources(root / "zoom", read, error)) return false;
   for (const auto& [name, text] : read.templates) {
     recman::FileDefinition def;
     std::string why;

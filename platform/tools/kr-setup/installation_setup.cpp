@@ -17,6 +17,7 @@
 #include "platform/tools/kr-setup/company_files.h"
 #include "platform/tools/kr-setup/file_placement.h"
 #include "platform/tools/kr-setup/settings_text.h"
+#include "platform/tools/kr-zoom/zoom_source.h"
 
 namespace kr::setup {
 namespace {
@@ -134,6 +135,22 @@ class Builder {
     for (const std::string& name : names) {
       if (recordFileExists(dir, name)) continue;
       if (!createRecordFile(dir, name, all.at(name), error)) return false;
+      lines_.push_back(dosDirectory + "\\" + name);
+    }
+    return true;
+  }
+
+  // The zoom definition files compiled from the zoom sources, each only when
+  // it is not there yet.
+  bool zoomFiles(const std::vector<std::string>& records, const std::string& dosDirectory, std::string& error) {
+    std::string dir;
+    if (!directory(dosDirectory, dir, error)) return false;
+    for (const char* name : kZoomFileNames) {
+      if (recordFileExists(dir, name)) continue;
+      if (std::string why = tools::WriteZoomFile(dir + "/" + name, records); !why.empty()) {
+        error = why;
+        return false;
+      }
       lines_.push_back(dosDirectory + "\\" + name);
     }
     return true;
@@ -264,6 +281,7 @@ SetupResult setUp(const SetupOptions& options, const InstallSource& source, cons
       !build.plainFiles(source.baseFiles, after.baseDirectory(), error) ||
       !build.plainFiles(source.helpFiles, helpDirectory(after), error) ||
       !build.plainFiles(source.resourceFiles, resourceDirectory(after), error) ||
+      (!source.zoomSources.empty() && !build.zoomFiles(source.zoomRecords, resourceDirectory(after), error)) ||
       !build.templates(source.templates, allTemplates, templateDirectory(after), error))
     return failed(error);
 

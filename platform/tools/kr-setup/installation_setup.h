@@ -3,7 +3,8 @@
 // A new installation directory gets kr.conf (from install/kr.conf, with the
 // program directory of kr-setup itself), the drive directories, the base
 // directory with the installation's files, the template directory with every
-// template, the help and resource directories, and the company and station
+// template, the help and resource directories (the resource directory with
+// the zoom definition files compiled from the zoom sources), and the company and station
 // asked for (DEMO and S1 when not named). An existing installation gets a new
 // company (with a new station when one is named or it has none yet), or a new
 // station for an existing company.
