@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,27 +27,31 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 Run RunProgram(const std::vector<std::string>& argv) {
+    // The output goes to a file, read once the program has ended: a server
+    // the program leaves running (tmux) may keep its descriptors.
     Run run;
-    int out[2];
-    if (::pipe(out) != 0) return run;
+    char name[] = "/tmp/kr_e2e_menu_outXXXXXX";
+    const int out = ::mkstemp(name);
+    if (out < 0) return run;
+    ::unlink(name);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(out[1], 2);
-        ::close(out[0]);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::close(out);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execv(args[0], args.data());
         ::_exit(127);
     }
-    ::close(out[1]);
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    char buf[4096];
+    ::lseek(out, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
+    ::close(out);
     return run;
 }
 

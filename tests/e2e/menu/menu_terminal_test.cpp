@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+
 #include <chrono>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,6 +26,7 @@ protected:
         socket_ = "krmenu" + std::to_string(::getpid());
     }
     void TearDown() override {
+        stopWatcher();
         if (!socket_.empty()) RunProgram(tmux({"kill-server"}));
     }
     std::vector<std::string> tmux(std::vector<std::string> args) const {
@@ -53,18 +58,65 @@ protected:
             if (line.find("\u25BA") != std::string::npos) return line;
         return "";
     }
+    // A control-mode client: every byte the pane's program writes comes out
+    // of it, so a message shown for a moment before the session ends is seen.
+    void attachWatcher() {
+        int in[2], out[2];
+        ASSERT_EQ(::pipe(in), 0);
+        ASSERT_EQ(::pipe(out), 0);
+        const std::vector<std::string> argv = tmux({"-C", "attach-session", "-t", "menu"});
+        watcher_ = ::fork();
+        if (watcher_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[1]);
+            ::close(out[0]);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        watcherIn_ = in[1];
+        watcherOut_ = out[0];
+    }
+    // Reads the watcher's output until it holds `text`, it ends, or nothing
+    // more came for ten seconds.
+    bool watchFor(const std::string& text) {
+        char buf[4096];
+        pollfd p{watcherOut_, POLLIN, 0};
+        while (watched_.find(text) == std::string::npos && ::poll(&p, 1, 10000) > 0) {
+            const ssize_t n = ::read(watcherOut_, buf, sizeof buf);
+            if (n <= 0) break;
+            watched_.append(buf, static_cast<std::size_t>(n));
+        }
+        return watched_.find(text) != std::string::npos;
+    }
+    void stopWatcher() {
+        if (watcher_ <= 0) return;
+        ::close(watcherIn_);
+        ::kill(watcher_, SIGTERM);
+        ::waitpid(watcher_, nullptr, 0);
+        ::close(watcherOut_);
+        watcher_ = 0;
+    }
     std::string socket_;
+    pid_t watcher_ = 0;
+    int watcherIn_ = -1, watcherOut_ = -1;
+    std::string watched_;
 };
 
 TEST_F(MenuTerminal, RunShowsTheMenuArrowsMoveEscLeaves) {
     MenuInstallation inst("terminal");
     ASSERT_EQ(inst.error(), "");
     const std::string kr = std::string(KR_BIN_DIR) + "/kr";
-    ASSERT_EQ(RunProgram(tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d",
-                               "-s", "menu", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8", kr, "--home", inst.home(),
-                               "--station", "S1"}))
-                  .status,
-              0);
+    const kr::menutest::Run started =
+        RunProgram(tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-s",
+                         "menu", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8", kr, "--home", inst.home(), "--station",
+                         "S1", ";", "set-option", "-g", "window-size", "manual"}));
+    ASSERT_EQ(started.status, 0) << started.output;
     std::string seen;
     ASSERT_TRUE(waitFor("PROCESSING COMPANY: DEMO - DEMO COMPANY", seen)) << seen;
     EXPECT_NE(seen.find("BANK BOOK MAIN MENU"), std::string::npos) << seen;
@@ -77,8 +129,10 @@ TEST_F(MenuTerminal, RunShowsTheMenuArrowsMoveEscLeaves) {
     RunProgram(tmux({"send-keys", "-t", "menu", "Up"}));
     ASSERT_TRUE(waitFor("\u25BA         PERIOD END", seen)) << "Up from the first item goes to the last: " << seen;
 
+    attachWatcher();
     RunProgram(tmux({"send-keys", "-t", "menu", "Escape"}));
-    ASSERT_TRUE(waitFor("RETURNING TO MASTER MENU", seen)) << seen;
+    EXPECT_TRUE(watchFor("RETURNING TO MASTER MENU")) << watched_;
+    ASSERT_TRUE(waitFor("Pane is dead (status 0", seen)) << "the session ended: " << seen;
 }
 
 }  // namespace
