@@ -5,6 +5,7 @@
 
 #include "frame/file_status.h"
 #include "lib/record_manager_status_text.h"
+#include "lib/zoom_help_context.h"
 #include "platform/runtime/dos/comm_area_map.h"
 #include "platform/runtime/screen/screen.h"
 
@@ -18,6 +19,9 @@ std::string ch(int code) { return std::string(1, static_cast<char>(code)); }
 MaintenanceProgram::MaintenanceProgram(frame::Program& program) : prog_(program), b_(program.block()) {}
 
 void MaintenanceProgram::Run() {
+    // The zoom window learns and gives back the help context of this
+    // program's key waits.
+    lib::KeepHelpContextIn(&b_.HelpContext);
     SelectScreen();
     ActionLoop();
     Leave();

@@ -1,138 +1,11 @@
 // Headless sessions of master file maintenance, started from the menu of a
 // demo installation: adding, inquiring, changing and deleting records,
 // browsing, the not-found and duplicate messages, F2, the control screens
-// and their stored bytes, the entry mode left for the menu, and two
-// stations changing one record.
-#include "platform/recman/operations.h"
-#include "platform/recman/record_manager.h"
-#include "platform/runtime/values/mbf.h"
+// and their stored bytes, and two stations changing one record.
+#include "tests/e2e/maint/maint_session_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-namespace fs = std::filesystem;
-
+namespace kr::mainttest {
 namespace {
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs a program with its arguments, standard output into `out`.
-int runProgram(const std::vector<std::string>& argv, std::string* out = nullptr,
-               const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    const fs::path outPath = fs::temp_directory_path() / ("kr_e2e_maint_out_" + std::to_string(getpid()));
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        std::FILE* f = std::freopen(outPath.c_str(), "w", stdout);
-        (void)f;
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (out != nullptr) *out = readAll(outPath);
-    fs::remove(outPath);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string bin(const char* name) { return std::string(KR_BIN_DIR) + "/" + name; }
-
-// The keys that open maintenance screen n from the top menu.
-std::string openScreen(int n) {
-    std::string keys = "<Enter>";
-    for (int i = 1; i < n; ++i) keys += " <Down>";
-    return keys + " <Enter> ";
-}
-const std::string leaveModule = " <Esc> <Esc>";
-
-class MaintSession : public ::testing::Test {
-protected:
-    fs::path home, company;
-
-    void SetUp() override {
-        home = fs::temp_directory_path() /
-               ("kr_e2e_maint_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home);
-        std::string out;
-        ASSERT_EQ(runProgram({bin("kr-setup"), "--home", home.string()}, &out), 0) << out;
-        company = home / "drive_c" / "SUITE" / "DEMO";
-    }
-    void TearDown() override {
-        kr::recman::closeAll();
-        fs::remove_all(home);
-    }
-
-    // Runs a headless session of station `station`; the screen log comes back.
-    std::string session(const std::string& keys, const std::string& station = "S1", int* status = nullptr) {
-        const fs::path keysPath = home / ("keys_" + station + ".txt");
-        const fs::path logPath = home / ("screen_" + station + ".log");
-        std::ofstream(keysPath) << keys << "\n";
-        fs::remove(logPath);
-        const int rc = runProgram({bin("kr"), "--home", home.string(), "--station", station, "--date", "03/15/24",
-                                   "--headless", "--keys", keysPath.string(), "--screen-log", logPath.string()},
-                                  nullptr, {{"KR_PAUSE_US", "0"}, {"KR_SIGNAL_DIR", home.string()}});
-        if (status != nullptr) *status = rc;
-        return readAll(logPath);
-    }
-
-    std::string dump(const std::string& file) {
-        std::string out;
-        EXPECT_EQ(runProgram({bin("kr-db"), "dump", company.string(), file}, &out), 0);
-        return out;
-    }
-
-    void insert(const std::string& file, const std::vector<std::string>& records) {
-        std::string path = (company / file).string() + std::string(1, '\0');
-        std::string data;
-        ASSERT_EQ(kr::recman::call(kr::recman::kOpOpen, path, 0, data, 90), 0);
-        for (const std::string& r : records) {
-            std::string key(30, ' ');
-            data = r;
-            ASSERT_EQ(kr::recman::call(kr::recman::kOpInsert, key, 0, data, 90), 0) << r;
-        }
-        std::string key(30, ' ');
-        kr::recman::call(kr::recman::kOpClose, key, 0, data, 90);
-    }
-
-    int areaByte(const std::string& station, int n) {
-        const std::string bytes = readAll(home / "stations" / (station + ".area"));
-        return n < static_cast<int>(bytes.size()) ? static_cast<unsigned char>(bytes[static_cast<std::size_t>(n)]) : -1;
-    }
-
-    static std::string escaped(const std::string& bytes) {
-        std::string s;
-        char buf[8];
-        for (unsigned char c : bytes) {
-            if (c == '\\') s += "\\\\";
-            else if (c >= 0x20 && c <= 0x7E) s += static_cast<char>(c);
-            else {
-                std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                s += buf;
-            }
-        }
-        return s;
-    }
-    static std::string pad(std::string s, std::size_t n) {
-        s.resize(n, ' ');
-        return s;
-    }
-};
 
 TEST_F(MaintSession, CashAccountAddDuplicateChangeAndTheEntryModeForTheMenu) {
     int status = 0;
@@ -280,3 +153,4 @@ TEST_F(MaintSession, InvalidDateIsRefusedAndAccountWithoutChartShowsNoDescriptio
 }
 
 }  // namespace
+}  // namespace kr::mainttest
