@@ -109,10 +109,11 @@ std::string ReadMenuDefinition(std::string_view bytes, MenuDefinition& out) {
             item.program = trimRight(r.substr(40, MdfProgramWidth));
             if (!item.program.empty() && item.program[0] == '*') {
                 const int k = SubMenuGroup(item.program);
-                if (k < 1 || k > groupCount)
+                if (k < 1)
                     return recordName(reader.number(), g, i) + ": the sub-menu \"" + item.program +
-                           "\" names no group of the menu (1 to " + std::to_string(groupCount) + ")";
-                if (g < k) {
+                           "\" names no group number";
+                // A group number above the count leads to group 1, item 1 when chosen.
+                if (g < k && k <= groupCount) {
                     out.groups[static_cast<std::size_t>(k - 1)].parentGroup = g;
                     out.groups[static_cast<std::size_t>(k - 1)].parentItem = i;
                 }

@@ -92,10 +92,8 @@ TEST(MenuDefinition, MalformedFilesNameTheRecord) {
          "record 2 (group 1): the item count is -3 (0 to 25 allowed)"},
         {"too many items", header("M", 1) + group("G", 26, 0, 0),
          "record 2 (group 1): the item count is 26 (0 to 25 allowed)"},
-        {"sub-menu to no group", header("M", 1) + group("G", 1, 0, 0) + item("A", 0, -1, "*4"),
-         "record 3 (group 1, item 1): the sub-menu \"*4\" names no group of the menu (1 to 1)"},
         {"sub-menu without number", header("M", 1) + group("G", 1, 0, 0) + item("A", 0, -1, "*X"),
-         "record 3 (group 1, item 1): the sub-menu \"*X\" names no group of the menu (1 to 1)"},
+         "record 3 (group 1, item 1): the sub-menu \"*X\" names no group number"},
         {"parent outside", header("M", 2) + group("G", 0, 0, 0) + group("H", 0, 9, 1),
          "record 3 (group 2): the parent group 9 is not a group of the menu"},
         {"parent item outside", header("M", 2) + group("G", 1, 0, 0) + item("A", 1, -1, "P") + group("H", 0, 1, 4),
@@ -105,6 +103,14 @@ TEST(MenuDefinition, MalformedFilesNameTheRecord) {
         MenuDefinition m;
         EXPECT_EQ(ReadMenuDefinition(c.bytes, m), c.message) << c.what;
     }
+}
+
+TEST(MenuDefinition, SubMenuAboveTheGroupCountIsKeptForTheMenuToLeadToGroupOne) {
+    const std::string file = header("M", 1) + group("G", 1, 0, 0) + item("A", 0, -1, "*4");
+    MenuDefinition m;
+    ASSERT_EQ(ReadMenuDefinition(file, m), "");
+    EXPECT_EQ(SubMenuGroup(m.groups[0].items[0].program), 4);
+    EXPECT_EQ(m.groups[0].parentGroup, 0);
 }
 
 TEST(MenuDefinition, CircleOfParentsIsReported) {

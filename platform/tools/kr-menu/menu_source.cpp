@@ -169,11 +169,18 @@ std::string CompileMenuSource(std::string_view source, std::string& bytes) {
     if (std::string error = menu::WriteMenuDefinition(m, out); !error.empty()) return error;
     menu::MenuDefinition check;
     if (std::string error = menu::ReadMenuDefinition(out, check); !error.empty()) return error;
+    // The menu tolerates a sub-menu past the last group (it leads to group 1);
+    // a menu we write ourselves must name its groups.
+    const int groupCount = static_cast<int>(m.groups.size());
     for (std::size_t g = 0; g < m.groups.size(); ++g)
-        for (const menu::DefinitionItem& item : m.groups[g].items)
+        for (const menu::DefinitionItem& item : m.groups[g].items) {
+            const std::string where = "group " + std::to_string(g + 1) + ", item \"" + item.text + "\": ";
             if (item.lockGroup != -1 && (item.lockGroup < 1 || item.lockGroup > 4))
-                return "group " + std::to_string(g + 1) + ", item \"" + item.text + "\": lock group " +
-                       std::to_string(item.lockGroup) + " (-1 or 1 to 4 allowed)";
+                return where + "lock group " + std::to_string(item.lockGroup) + " (-1 or 1 to 4 allowed)";
+            if (!item.program.empty() && item.program[0] == '*' && menu::SubMenuGroup(item.program) > groupCount)
+                return where + "the sub-menu \"" + item.program + "\" names no group of the menu (1 to " +
+                       std::to_string(groupCount) + ")";
+        }
     bytes = std::move(out);
     return {};
 }

@@ -43,7 +43,7 @@ TEST(MenuSource, ErrorsNameTheLine) {
         {"menu \"M\"\ngroup \"G\"\n  item \"A\" option=1\n", "line 3: an item needs program="},
         {"menu \"M\"\ngroup \"G\"\n  item \"A\" stray program=X\n", "line 3: \"stray\" is not a setting of item"},
         {"menu \"M\"\ngroup \"G\"\n  item \"A\" program=*5\n",
-         "record 3 (group 1, item 1): the sub-menu \"*5\" names no group of the menu (1 to 1)"},
+         "group 1, item \"A\": the sub-menu \"*5\" names no group of the menu (1 to 1)"},
         {"menu \"M\"\ngroup \"G\"\n  item \"A\" lock=5 program=X\n",
          "group 1, item \"A\": lock group 5 (-1 or 1 to 4 allowed)"},
         {"menu \"A TITLE OF MORE THAN THIRTY CHARS\"\ngroup \"G\"\n", "the title is longer than 30 characters"},
