@@ -82,29 +82,35 @@ InterfacePosting::Outcome InterfacePosting::PostOtherSystems() {
     for (std::size_t i = 0; i < 3; ++i) selected_[i] = choice == 4 || choice == static_cast<int>(i) + 1;
 
     pass_.Begin(ReconSlotIp);
+    // The switches are the options record's: without an "R0" every switch
+    // is off, nothing is posted and there is no record to stamp.
+    std::string key = "R0";
+    const bool haveOptions = p_.PerformFileOperation(ControlSlotIp, OpGetEqual, key, 0) == frame::StatusOk;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!selected_[i] || switchOf(b, i) != "Y") continue;
+        if (!haveOptions || !selected_[i] || switchOf(b, i) != "Y") continue;
         if (!PostSystem(i, asOf)) return Outcome::NothingPosted;
     }
 
-    std::string key = "R0";
-    int status = p_.PerformFileOperation(ControlSlotIp, OpGetEqual + LockBias, key, 0);
-    if (status != frame::StatusOk) {
-        Refuse("OPTIONS RECORD \"R0\" NOT FOUND - NOTHING WAS POSTED");
-        return Outcome::NothingPosted;
-    }
-    b.RecordBuffer[ControlSlotIp].replace(137, 6, asOf.substr(2, 4) + asOf.substr(0, 2));
-    key = "R0";
-    status = p_.PerformFileOperation(ControlSlotIp, OpUpdate, key, 0);
-    if (status != frame::StatusOk) {
-        Refuse("UPDATE OF \"R0\" REFUSED, STATUS " + std::to_string(status) + " - NOTHING WAS POSTED");
-        return Outcome::NothingPosted;
+    bool stamped = false;
+    if (haveOptions) {
+        key = "R0";
+        int status = p_.PerformFileOperation(ControlSlotIp, OpGetEqual + LockBias, key, 0);
+        if (status == frame::StatusOk) {
+            b.RecordBuffer[ControlSlotIp].replace(137, 6, asOf.substr(2, 4) + asOf.substr(0, 2));
+            key = "R0";
+            status = p_.PerformFileOperation(ControlSlotIp, OpUpdate, key, 0);
+            if (status != frame::StatusOk) {
+                Refuse("UPDATE OF \"R0\" REFUSED, STATUS " + std::to_string(status) + " - NOTHING WAS POSTED");
+                return Outcome::NothingPosted;
+            }
+            stamped = true;
+        }
     }
     if (!pass_.Commit()) {
         Refuse("POSTING NOT COMPLETED - NOTHING WAS POSTED");
         return Outcome::NothingPosted;
     }
-    b.LastInterfaceDate = asOf.substr(2, 4) + asOf.substr(0, 2);
+    if (stamped) b.LastInterfaceDate = asOf.substr(2, 4) + asOf.substr(0, 2);
 
     for (;;) {
         ShowFinalStatus();

@@ -2,7 +2,8 @@
 // in ARKR, APKR and PRKR move into the bank book (KRRECON, slot 1) when they
 // are dated on or before an AS OF date (by the four-digit year), counted per
 // system, and the AS OF date is stamped into the options record "R0" of
-// KRONE (slot 13). The pass is one record-manager transaction begun before
+// KRONE (slot 13); a company without "R0" has every switch off, so nothing
+// is posted and nothing stamped. The pass is one record-manager transaction begun before
 // the first read; each bank-book item is written before its interface record
 // is deleted, and a refused write rolls the whole pass back with a message,
 // so every item ends up in exactly one of the two files.

@@ -29,14 +29,15 @@ PopupChoice SelectFromPopupList(frame::Program& p, const std::vector<std::string
     const int top = roundHalfEven((24.0 - n) / 2.0 + 3);
     const int left = roundHalfEven((78.0 - width) / 2.0);
 
+    // Title, blank row and items fill the frame's inside, width + 4 columns.
     p.UseReverseColours();
     p.PositionCursor(top - 2, left);
-    p.ShowMessageText(PaintListLine(title, width));
+    p.ShowMessageText(PaintListLine(title, width + 2));
     p.PositionCursor(top - 1, left);
     p.ShowMessageText(std::string(static_cast<std::size_t>(width + 4), ' '));
     for (int i = 0; i < n; ++i) {
         p.PositionCursor(top + i, left);
-        p.ShowMessageText(PaintListLine(items[static_cast<std::size_t>(i)], width));
+        p.ShowMessageText(PaintListLine(items[static_cast<std::size_t>(i)], width + 2));
     }
     p.DrawAreaFrame(top - 3, left - 1, width + 6, n + 4);
     // The divider under the title joins both sides of the frame.
@@ -44,20 +45,20 @@ PopupChoice SelectFromPopupList(frame::Program& p, const std::vector<std::string
     p.PositionCursor(top - 1, left - 1);
     p.ShowMessageText(std::string(1, '\xCC') + std::string(static_cast<std::size_t>(width + 4), '\xCD') + '\xB9');
 
+    // The current item: its text centred in `width` between the markers.
     auto paintCurrent = [&] {
         p.PositionCursor(top + current - 1, left);
         p.UseMarkerColours();
         p.ShowMessageText(std::string(1, '\x10'));
         p.UseHighlightColours();
-        std::string text = PaintListLine(items[static_cast<std::size_t>(current - 1)], width - 2);
-        p.ShowMessageText(text.substr(1, static_cast<std::size_t>(width)));
+        p.ShowMessageText(PaintListLine(items[static_cast<std::size_t>(current - 1)], width - 2));
         p.UseMarkerColours();
         p.ShowMessageText(std::string(1, '\x11'));
     };
     auto paintPlain = [&] {
         p.UseReverseColours();
         p.PositionCursor(top + current - 1, left);
-        p.ShowMessageText(PaintListLine(items[static_cast<std::size_t>(current - 1)], width));
+        p.ShowMessageText(PaintListLine(items[static_cast<std::size_t>(current - 1)], width + 2));
     };
     for (;;) {
         if (current < 1) current = n;
@@ -70,13 +71,13 @@ PopupChoice SelectFromPopupList(frame::Program& p, const std::vector<std::string
             if (escAllowed) return {current, true};
             continue;
         }
-        if (k == std::string(1, static_cast<char>(141)))
+        if (k == b.KeyCode[11])  // Up
             --current;
-        else if (k == std::string(1, static_cast<char>(149)))
+        else if (k == b.KeyCode[12])  // Down
             ++current;
-        else if (k == std::string(1, static_cast<char>(140)))
+        else if (k == b.KeyHome)
             current = 1;
-        else if (k == std::string(1, static_cast<char>(148)))
+        else if (k == b.KeyEnd)
             current = n;
         else if (k.size() == 1 && static_cast<unsigned char>(k[0]) < 128 && std::isprint(static_cast<unsigned char>(k[0]))) {
             const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));

@@ -1,8 +1,8 @@
 // The posting passes on real company files: transaction posting with its log
 // (golden file), a refused insert that rolls the pass back, interface posting
-// across the AS OF boundary with its switches and stamp, period end with its
-// boundary table and a missing "R1", the AS OF date check, the pick-list's
-// letter jump.
+// across the AS OF boundary with its switches and stamp and without an
+// options record, period end with its boundary table and a missing "R1", the
+// AS OF date check, the pick-list's letter jump.
 #include "posting/as_of_date.h"
 #include "posting/interface_posting.h"
 #include "posting/period_end.h"
@@ -212,7 +212,7 @@ std::string optionsRecord(std::string switches) {
 
 class InterfacePass : public Posting {
 protected:
-    void prepare(std::string_view keys, const std::string& switches) {
+    void prepare(std::string_view keys, const std::string& switches, bool withOptions = true) {
         make("KRRECON", {});
         make("ARKR", {interfaceRecord(5, "12345", "123199", "10000001", "ON THE AS OF DATE", 100.25),
                       interfaceRecord(5, "12346", "010500", "10000001", "AFTER THE YEAR END", 7),
@@ -220,7 +220,7 @@ protected:
         make("APKR", {interfaceRecord(6, "000501", "010100", "10000001", "DAY AFTER", -5),
                       interfaceRecord(6, "000502", "122099", "10000001", "RENT", -1500)});
         make("PRKR", {interfaceRecord(6, "007001", "123199", "10000001", "PAY", -800)});
-        make("KRONE", {optionsRecord(switches)});
+        make("KRONE", withOptions ? std::vector<std::string>{optionsRecord(switches)} : std::vector<std::string>{});
         program(keys);
         p->block().ARInterface = switches.substr(0, 1);
         p->block().APInterface = switches.substr(1, 1);
@@ -263,6 +263,22 @@ TEST_F(InterfacePass, BadDatesAreAskedAgainAndNothingToPostStillStamps) {
     EXPECT_EQ(posting.posted(), (std::array<long, 3>{0, 0, 0}));
     EXPECT_EQ(readFile(company, "PRKR").size(), 1u);
     EXPECT_EQ(readFile(company, "KRONE")[0].substr(137, 6), "022996");
+}
+
+TEST_F(InterfacePass, WithoutOptionsRecordEverySwitchIsOffAndNothingIsStamped) {
+    // The block still holds switches on, from before "R0" went.
+    prepare("<End> <Enter> \"12/31/99\" <Enter> <Enter>", "YYY", false);
+    p->block().LastInterfaceDate = "010199";
+    InterfacePosting posting(*p);
+    EXPECT_EQ(posting.PostOtherSystems(), InterfacePosting::Outcome::Posted);
+    EXPECT_EQ(posting.posted(), (std::array<long, 3>{0, 0, 0}));
+    EXPECT_TRUE(readFile(company, "KRRECON").empty());
+    EXPECT_EQ(readFile(company, "ARKR").size(), 3u);
+    EXPECT_EQ(readFile(company, "APKR").size(), 2u);
+    EXPECT_EQ(readFile(company, "PRKR").size(), 1u);
+    EXPECT_TRUE(readFile(company, "KRONE").empty());
+    EXPECT_EQ(p->block().LastInterfaceDate, "010199");
+    EXPECT_NE(screenLog().find("FINAL BANKBOOK POSTING STATUS"), std::string::npos);
 }
 
 std::string distribution(const std::string& doc, const std::string& mmddyy) {
