@@ -9,14 +9,14 @@
 
 namespace kr::posting {
 
-PassTransaction::PassTransaction(frame::Program& program, std::function<void()> rolledBack)
+PassTransaction::PassTransaction(frame::Program& program, std::function<void(bool)> rolledBack)
     : program_(program), rolledBack_(std::move(rolledBack)) {
     // The frame rolls open transactions back through the record manager
     // itself (exit, lost server); the notice has to come first.
     auto inner = program_.hooks().recordManager;
     program_.hooks().recordManager = [this, inner](int op, std::string& key, int keyNumber, std::string& data,
                                                    int fileNumber) {
-        if (op % 100 == frame::OpAbortTransaction && open_) RolledBack();
+        if (op % 100 == frame::OpAbortTransaction && open_) RolledBack(!ownAbort_);
         return inner(op, key, keyNumber, data, fileNumber);
     };
 }
@@ -37,7 +37,7 @@ bool PassTransaction::Commit() {
         return true;
     }
     // The record manager has put the files back already.
-    RolledBack();
+    RolledBack(false);
     std::string abortKey(30, ' ');
     program_.SetQuietFlag();
     program_.PerformFileOperation(slot_, frame::OpAbortTransaction, abortKey, 0);
@@ -47,8 +47,10 @@ bool PassTransaction::Commit() {
 void PassTransaction::Abort() {
     if (!open_) return;
     std::string key(30, ' ');
+    ownAbort_ = true;
     program_.SetQuietFlag();
     program_.PerformFileOperation(slot_, frame::OpAbortTransaction, key, 0);
+    ownAbort_ = false;
 }
 
 void PassTransaction::Release() {
@@ -58,9 +60,9 @@ void PassTransaction::Release() {
     program_.PerformFileOperation(slot_, frame::OpAbortTransaction, key, 0);
 }
 
-void PassTransaction::RolledBack() {
+void PassTransaction::RolledBack(bool leaving) {
     open_ = false;
-    if (rolledBack_) rolledBack_();
+    if (rolledBack_) rolledBack_(leaving);
 }
 
 }  // namespace kr::posting

@@ -15,7 +15,8 @@ namespace kr::posting {
 
 class PassTransaction {
 public:
-    PassTransaction(frame::Program& program, std::function<void()> rolledBack);
+    // `rolledBack(leaving)`: the rollback notice.
+    PassTransaction(frame::Program& program, std::function<void(bool leaving)> rolledBack);
     PassTransaction(const PassTransaction&) = delete;
     PassTransaction& operator=(const PassTransaction&) = delete;
 
@@ -32,12 +33,13 @@ public:
     bool Open() const { return open_; }
 
 private:
-    void RolledBack();
+    void RolledBack(bool leaving);
 
     frame::Program& program_;
-    std::function<void()> rolledBack_;
+    std::function<void(bool)> rolledBack_;
     int slot_ = 0;
     bool open_ = false;
+    bool ownAbort_ = false;  // the abort under way is the pass's own
 };
 
 }  // namespace kr::posting

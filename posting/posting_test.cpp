@@ -174,6 +174,32 @@ TEST_F(TransactionPass, RefusedInsertRollsBackEverythingAndTheLogSaysNothingWasP
     EXPECT_EQ(p->ReturnProgram, "KRSHELL");
 }
 
+// A fatal status on the third insert into KRRECON: the frame's exit rolls the
+// pass back; the log is finished with the nothing-posted line and closed
+// before the shell shows it.
+TEST_F(TransactionPass, FatalStatusLeavesThroughTheFrameWithTheLogClosedAndSayingSo) {
+    prepare("<Esc> <Esc>");
+    auto inner = p->hooks().recordManager;
+    int reconInserts = 0;
+    p->hooks().recordManager = [&](int op, std::string& key, int keyNumber, std::string& data, int file) {
+        if (op == 2 && file == ReconSlot && ++reconInserts == 3) return 2;
+        return inner(op, key, keyNumber, data, file);
+    };
+    frame::ReportWriter log = writer(3);
+    try {
+        post(log);
+        ADD_FAILURE() << "the pass went on after the fatal window";
+    } catch (const frame::testing::Chained& c) {
+        EXPECT_EQ(c.program, "KRSHELL") << screenLog();
+    }
+    EXPECT_FALSE(rt::dos().files.isOpen(frame::ReportOutputFile)) << screenLog();
+    const std::string logText = readBytes(logFile);
+    EXPECT_NE(logText.find("\r\n" + std::string(NothingPostedLine) + "\r\n"), std::string::npos) << logText;
+    EXPECT_TRUE(readFile(company, "KRDIST").empty());
+    EXPECT_TRUE(readFile(company, "KRRECON").empty());
+    EXPECT_EQ(readFile(company, "KRTRAN"), batch());
+}
+
 TEST(PostingLog, DetailLinesPutDebitsAndCreditsInTheirColumnsWithoutSign) {
     const records::ManualTransactionRecord credit(
         transaction("000042", "010500", "CK", "A DESCRIPTION LONGER THAN TWENTY-FOUR", "12345678", -1234.5));

@@ -9,6 +9,8 @@
 #include "maint/records/distribution_record.h"
 #include "maint/records/manual_transaction_record.h"
 #include "frame/runtime_error.h"
+#include "frame/select_report_output.h"
+#include "platform/runtime/dos/dos_layer.h"
 
 namespace kr::posting {
 namespace {
@@ -22,7 +24,7 @@ constexpr int OpCreate = 14;
 }  // namespace
 
 TransactionPosting::TransactionPosting(frame::Program& program, frame::ReportWriter& log, int linesPerPage)
-    : p_(program), log_(log), linesPerPage_(linesPerPage), pass_(program, [this] { NoteNothingPosted(); }) {}
+    : p_(program), log_(log), linesPerPage_(linesPerPage), pass_(program, [this](bool leaving) { NoteNothingPosted(leaving); }) {}
 
 TransactionPosting::Outcome TransactionPosting::PostManualTransactions() {
     frame::CommonBlock& b = p_.block();
@@ -225,10 +227,15 @@ void TransactionPosting::RefusePass(const std::string& what, int status) {
 }
 
 // The log's last line and the screen's message when the pass is rolled back.
-void TransactionPosting::NoteNothingPosted() {
+// When the frame's exit rolled it back (the fatal window, the run-time trap,
+// Esc at a lock, a lost server), the program's own exit does not run: the
+// report is finished and closed here, and printer output is handed to its
+// printer, so the log with this line is shown or printed all the same.
+void TransactionPosting::NoteNothingPosted(bool leaving) {
     // Whatever way the program leaves now, a log on the screen or on disk is
     // shown by the shell, so the user reads that nothing was posted.
-    if (log_.values().OutputDevice != 1) {
+    const frame::ReportPageValues& out = log_.values();
+    if (out.OutputDevice != 1) {
         p_.ReturnProgram = p_.block().FileName[ReconSlot].substr(0, 2) + "SHELL";
         p_.TransferFlag = "Y";
     }
@@ -237,8 +244,13 @@ void TransactionPosting::NoteNothingPosted() {
         log_.PrintLine("");
         log_.PrintLine(NothingPostedLine);
         log_.LineNumber += 2;
+        if (leaving) log_.FinishReport();
     } catch (const frame::RuntimeError&) {
         // The report output itself failed; the screen still says it.
+    }
+    if (leaving) {
+        rt::dos().files.close(out.FileNumber);
+        if (out.OutputDevice == 1) frame::CancelReportPrinter(p_, out.PrinterNumber);
     }
     p_.UseNormalColours();
     p_.PositionCursor(14, 1);

@@ -46,7 +46,7 @@ private:
     bool PurgeDataFileRecords(int slot);
     // Rolls the pass back after a refused write and says so.
     void RefusePass(const std::string& what, int status);
-    void NoteNothingPosted();
+    void NoteNothingPosted(bool leaving);
 
     frame::Program& p_;
     frame::ReportWriter& log_;

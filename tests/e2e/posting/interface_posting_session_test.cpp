@@ -1,8 +1,11 @@
 // Whole sessions of interface posting started from the menu through kr, on
 // the fixture interface files and options record (A/R and A/P switched on,
 // P/R off): the pick-list's keys, refused AS OF dates, the AS OF boundary by
-// the four-digit year on two runs, the stamp in "R0" and the final status.
+// the four-digit year on two runs, the stamp in "R0" and the final status;
+// an item locked at another station.
 #include "tests/e2e/posting/posting_installation.h"
+
+#include "platform/recman/record_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,33 @@ TEST_F(InterfacePostingSession, EscInTheListLeavesEverythingAsItWas) {
     EXPECT_EQ(log.find("FINAL BANKBOOK POSTING STATUS"), std::string::npos);
     EXPECT_EQ(inst->Dump("KRONE"), DumpOf(control));
     EXPECT_EQ(inst->Dump("ARKR"), DumpOf(ar));
+}
+
+// An A/R item locked at another station: the lock is retried and asked
+// about; Esc leaves, and the items already moved are put back.
+TEST_F(InterfacePostingSession, ItemLockedAtAnotherStationThenEscPostsNothing) {
+    std::string path = inst->company() + "/ARKR" + std::string(1, '\0');
+    std::string data;
+    ASSERT_EQ(kr::recman::call(kr::recman::kOpOpen, path, 0, data, 90), 0);
+    std::string key = Padded("12346", 30);
+    ASSERT_EQ(kr::recman::call(kr::recman::kOpGetEqual + 200, key, 0, data, 90), 0);
+    std::string log;
+    ASSERT_EQ(inst->Session(ToInterfacePosting + "<End> <Enter> \"12/31/99\" <Enter> <Enter> <Esc> <Esc>", log), 0)
+        << log;
+    key = std::string(30, ' ');
+    kr::recman::call(kr::recman::kOpClose, key, 0, data, 90);
+
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t lock = IndexOfScreenWith(screens, "LOCK ACTIVE");
+    ASSERT_NE(lock, std::string::npos) << log;
+    EXPECT_NE(screens[lock].find(" POSTING A/R"), std::string::npos) << screens[lock];
+    EXPECT_NE(screens[lock + 1].find("LOCK ACTIVE"), std::string::npos) << "Enter retried, still locked";
+    EXPECT_NE(screens[lock + 2].find("--- KRMENU"), std::string::npos) << screens[lock + 2];
+    EXPECT_EQ(log.find("FINAL BANKBOOK POSTING STATUS"), std::string::npos);
+    EXPECT_EQ(inst->Dump("KRRECON"), "") << "12345 was moved before the lock and is put back";
+    EXPECT_EQ(inst->Dump("ARKR"), DumpOf(ar));
+    EXPECT_EQ(inst->Dump("APKR"), DumpOf(ap));
+    EXPECT_EQ(inst->Dump("KRONE"), DumpOf(control));
 }
 
 }  // namespace
