@@ -170,24 +170,31 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return c;
     }
+    // kr on the terminal, the cash-account screen chosen on the menu and the
+    // first account inquired (F1 with the fields blank).
+    void inquireFirstCashAccount() {
+        const std::string kr = std::string(KR_BIN_DIR) + "/kr";
+        ASSERT_EQ(output(tmux({"new-session", "-d", "-s", "maint", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8",
+                               "-e", "KR_PAUSE_US=0", kr, "--home", home.string(), "--station", "S1", "--date",
+                               "03/15/24", ";", "set-option", "-g", "remain-on-exit", "on"})),
+                  "");
+        std::string seen;
+        ASSERT_TRUE(waitFor("FILE MAINTENANCE", seen)) << seen;
+        keys({"Enter"});
+        ASSERT_TRUE(waitFor("CASH ACCOUNTS", seen)) << seen;
+        keys({"Down", "Enter"});
+        ASSERT_TRUE(waitFor("CASH ACCOUNT FILE MAINTENANCE", seen)) << seen;
+        keys({"F1"});
+        ASSERT_TRUE(waitFor("OPERATING CASH", seen)) << seen;
+    }
+    Screen cellsNow() const { return cellsOf(output(tmux({"capture-pane", "-e", "-N", "-p", "-t", "maint"}))); }
     std::string socket_;
 };
 
 TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
     insert("KRACCNT", {"10000000" + pad("OPERATING CASH", 30) + "022924" + kr::rt::encodeMbfDouble(1234.5) + "   "});
-    const std::string kr = std::string(KR_BIN_DIR) + "/kr";
-    ASSERT_EQ(output(tmux({"new-session", "-d", "-s", "maint", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8",
-                           "-e", "KR_PAUSE_US=0", kr, "--home", home.string(), "--station", "S1", "--date",
-                           "03/15/24", ";", "set-option", "-g", "remain-on-exit", "on"})),
-              "");
+    ASSERT_NO_FATAL_FAILURE(inquireFirstCashAccount());
     std::string seen;
-    ASSERT_TRUE(waitFor("FILE MAINTENANCE", seen)) << seen;
-    keys({"Enter"});
-    ASSERT_TRUE(waitFor("CASH ACCOUNTS", seen)) << seen;
-    keys({"Down", "Enter"});
-    ASSERT_TRUE(waitFor("CASH ACCOUNT FILE MAINTENANCE", seen)) << seen;
-    keys({"F1"});  // Inquire with the fields blank: the first account
-    ASSERT_TRUE(waitFor("OPERATING CASH", seen)) << seen;
     EXPECT_EQ(cursorAt("row 10 column 44 shown"), "row 10 column 44 shown") << "on the account after the read";
 
     std::vector<std::string> expected(25, row({}));
@@ -207,7 +214,7 @@ TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
     expected[23] = row({{1, repeat("\u2500", 79)}});
     expected[24] = row({{11, "<F1> = Process, <F2> = Clear Screen, <Esc> = Return to Menu"}});
 
-    const Screen cells = cellsOf(output(tmux({"capture-pane", "-e", "-N", "-p", "-t", "maint"})));
+    const Screen cells = cellsNow();
     for (int r = 1; r <= 25; ++r)
         EXPECT_EQ(textOf(cells[static_cast<std::size_t>(r - 1)]), expected[static_cast<std::size_t>(r - 1)])
             << "row " << r;
@@ -253,7 +260,7 @@ TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
     // line); Esc closes it and the screen is as before.
     keys({"M-z"});
     ASSERT_TRUE(waitFor("\u2554 Accounts", seen)) << seen;
-    const Screen zoom = cellsOf(output(tmux({"capture-pane", "-e", "-N", "-p", "-t", "maint"})));
+    const Screen zoom = cellsNow();
     EXPECT_EQ(textOf(zoom[4]).find("\u2554 Accounts \u2550"), textOf(zoom[4]).find("\u2554")) << textOf(zoom[4]);
     EXPECT_NE(textOf(zoom[7]).find(V + "\u25ba1000 - 0000 \u2502 OPERATING CASH"), std::string::npos) << textOf(zoom[7]);
     EXPECT_NE(textOf(zoom[9]).find(V + "  1000 - 0000 "), std::string::npos) << "the search line\n" << textOf(zoom[9]);
@@ -263,11 +270,30 @@ TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
     keys({"Escape"});
     for (int i = 0; i < 500 && screen().find("\u2554 Accounts") != std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const Screen back = cellsOf(output(tmux({"capture-pane", "-e", "-N", "-p", "-t", "maint"})));
+    const Screen back = cellsNow();
     for (int r = 1; r <= 25; ++r)
         EXPECT_EQ(textOf(back[static_cast<std::size_t>(r - 1)]), expected[static_cast<std::size_t>(r - 1)])
             << "row " << r << " after the window";
 
+    keys({"Escape"});
+    ASSERT_TRUE(waitFor("CASH ACCOUNTS", seen)) << seen;
+}
+
+TEST_F(MaintTerminal, WithTheChartTheAccountHasItsLookUpColourAndName) {
+    useFixtureChart();
+    insert("KRACCNT", {"10000000" + pad("OPERATING CASH", 30) + "022924" + kr::rt::encodeMbfDouble(1234.5) + "   "});
+    ASSERT_NO_FATAL_FAILURE(inquireFirstCashAccount());
+    std::string seen;
+    ASSERT_TRUE(waitFor("CASH IN BANK - OPERATIN", seen)) << seen;
+    const Screen cells = cellsNow();
+    EXPECT_EQ(textOf(cells[9]), row({{18, V + "\u25ba" + "CASH ACCOUNT         " + "\u25c4" + V}, {44, "1000"},
+                                     {48, " - "}, {51, "0000"}, {57, "CASH IN BANK - OPERATIN"}}))
+        << "the chart's name, 23 characters, at the input column + 13";
+    const Cell& label = cells[9][19];
+    EXPECT_EQ(std::make_pair(label.foreground, label.background), std::make_pair(11, 1))
+        << "the current field's label in the current-line colour: the account has its look-up";
+    const Cell& name = cells[9][56];
+    EXPECT_EQ(std::make_pair(name.foreground, name.background), std::make_pair(15, 1)) << "the name highlighted";
     keys({"Escape"});
     ASSERT_TRUE(waitFor("CASH ACCOUNTS", seen)) << seen;
 }
