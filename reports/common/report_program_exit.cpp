@@ -1,0 +1,74 @@
+// The report-program exit: next program, exit message, closing the report's
+// files and output, the data directory again, and the chain.
+#include "reports/common/report_program_exit.h"
+
+#include "frame/file_status.h"
+#include "frame/runtime_error.h"
+#include "frame/select_report_output.h"
+#include "platform/runtime/dos/dos_layer.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace kr::reports {
+
+ReportProgramExit::ReportProgramExit(frame::Program& program, std::vector<int> privateSlots)
+    : program_(program), privateSlots_(std::move(privateSlots)) {}
+
+void ReportProgramExit::Install() {
+    // The frame's exit resets the record manager's directory right before it
+    // chains; the report's files are closed and the next program chosen just
+    // before that, so the chained state no longer holds them.
+    installed_ = true;
+    auto inner = program_.hooks().recordManager;
+    program_.hooks().recordManager = [this, inner](int op, std::string& key, int keyNumber, std::string& data,
+                                                   int fileNumber) {
+        if (op == frame::OpSetDirectory && !closed_) {
+            ChooseNextProgram();
+            CloseReportFiles();
+        }
+        return inner(op, key, keyNumber, data, fileNumber);
+    };
+}
+
+void ReportProgramExit::ChooseNextProgram() {
+    const frame::CommonBlock& b = program_.block();
+    const int pages = writer_ ? writer_->PageNumber : 0;
+    if (b.HandOver.OutputDevice != 1 && pages > 0) {
+        std::string next(b.FileName[1], 0, std::min<std::size_t>(2, b.FileName[1].size()));
+        next.append("SHELL");
+        program_.ReturnProgram = std::move(next);
+        program_.TransferFlag.assign(1, 'Y');
+    }
+}
+
+void ReportProgramExit::CloseReportFiles() {
+    if (closed_) return;
+    closed_ = true;
+    frame::CommonBlock& b = program_.block();
+    for (const int slot : privateSlots_) {
+        if (b.FileState[static_cast<std::size_t>(slot)] != frame::SlotFree) program_.CloseDataFile(slot);
+    }
+    program_.runStep("closing the report", [] {
+        const int error = rt::dos().files.close(frame::ReportOutputFile);
+        if (error != 0) throw frame::RuntimeError(error, "CLOSE 15", "the report output cannot be closed");
+    });
+    // The printer's route receives the report: a command route gets the
+    // collected job, a device or spool route has nothing left to do.
+    if (b.HandOver.OutputDevice == 1) frame::CancelReportPrinter(program_, b.HandOver.PrinterNumber);
+}
+
+void ReportProgramExit::Leave() {
+    ChooseNextProgram();
+    // The message, the data directory and the chain are the frame's exit;
+    // installed, the files are closed inside it, after the message, where a
+    // failure leads straight to the chain. Not installed, they are closed
+    // before it.
+    if (!installed_) CloseReportFiles();
+    frame::ExitSteps steps;
+    steps.closeWorkSlot = false;
+    program_.ExitAndChain(steps);
+}
+
+}  // namespace kr::reports

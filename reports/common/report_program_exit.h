@@ -1,0 +1,55 @@
+// The exit of the programs that print a report chosen in report selection.
+// Besides closing the program's files and chaining, it closes the report
+// output (file 15), hands a printer's collected job to its route, and sends
+// the user to the viewer (through KRSHELL) when the report went to the screen
+// or to a disk file and at least one page heading was printed.
+//
+// Every way out of a report program ends here: the program calls Leave() at
+// the end of the report and after a confirmed abort; Install() makes the
+// frame's own exits (the fatal record-manager window and the run-time error
+// trap, which leave through Program::ExitAndChain) close the same files and
+// choose the same next program before they chain.
+#pragma once
+
+#include "frame/program.h"
+#include "frame/report_pages.h"
+
+#include <vector>
+
+namespace kr::reports {
+
+class ReportProgramExit {
+public:
+    // `privateSlots`: the program's own files, closed in this order, each
+    // only when it is open.
+    ReportProgramExit(frame::Program& program, std::vector<int> privateSlots);
+
+    ReportProgramExit(const ReportProgramExit&) = delete;
+    ReportProgramExit& operator=(const ReportProgramExit&) = delete;
+
+    // The report writer whose page number tells whether a page was printed;
+    // none (page 0) until it is set.
+    void UseReportWriter(const frame::ReportWriter* writer) { writer_ = writer; }
+
+    // Routes the frame's exits through the report's closing steps. Called once
+    // after StartProgram (it wraps the program's record-manager hook, so a
+    // test's hook must be in place before).
+    void Install();
+
+    // The report-program exit; never returns.
+    [[noreturn]] void Leave();
+
+private:
+    // ReturnProgram and the transfer flag by the output and the pages printed.
+    void ChooseNextProgram();
+    // The program's private files, the report output and the printer's job.
+    void CloseReportFiles();
+
+    frame::Program& program_;
+    std::vector<int> privateSlots_;
+    const frame::ReportWriter* writer_ = nullptr;
+    bool installed_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace kr::reports
