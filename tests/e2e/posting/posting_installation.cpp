@@ -101,14 +101,14 @@ std::string BankBookItemOf(const std::string& t) {
            std::string(8, '\0') + "N" + std::string(7, ' ');
 }
 
-PostingInstallation::PostingInstallation(const std::string& name, const std::string& settings)
+PostingInstallation::PostingInstallation(const std::string& name, const std::string& settings, int lockRetries)
     : home_((fs::temp_directory_path() / ("kr_e2e_posting_" + std::to_string(::getpid()) + "_" + name)).string()) {
     fs::remove_all(home_);
     const Run setup = RunProgram({std::string(KR_BIN_DIR) + "/kr-setup", "--home", home_, "--company", "DEMO", "--name",
                                   "DEMO COMPANY"});
     if (setup.status != 0) Fail("kr-setup: " + setup.output);
     std::ofstream(home_ + "/kr.conf", std::ios::app)
-        << "\n[area]\nlock_retry_limit = 1\nlock_wait_count = 1\n" << settings;
+        << "\n[area]\nlock_retry_limit = " << lockRetries << "\nlock_wait_count = 1\n" << settings;
     Load("KRTYPE", {Padded("01BANK DEPOSIT", 32) + "10000001", Padded("02SERVICE CHARGE", 32) + "20000002"});
 }
 
@@ -151,23 +151,38 @@ std::string PostingInstallation::Dump(const std::string& file) const {
     return RunProgram({krdb(), "dump", company(), file}).output;
 }
 
-int PostingInstallation::Session(const std::string& keys, std::string& log) {
-    const std::string keysPath = home_ + "/S1.keys";
-    const std::string logPath = home_ + "/S1.log";
+void PostingInstallation::AddStation(const std::string& station) {
+    const Run setup = RunProgram({std::string(KR_BIN_DIR) + "/kr-setup", "--home", home_, "--station", station});
+    if (setup.status != 0) Fail("kr-setup --station: " + setup.output);
+}
+
+int PostingInstallation::Start(const std::string& station, const std::string& keys) {
+    const std::string keysPath = home_ + "/" + station + ".keys";
+    const std::string logPath = home_ + "/" + station + ".log";
     std::ofstream(keysPath) << keys << "\n";
     fs::remove(logPath);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("KR_PAUSE_US", "0", 1);
+        ::setenv("KR_SIGNAL_DIR", home_.c_str(), 1);
         const std::string kr = std::string(KR_BIN_DIR) + "/kr";
-        ::execl(kr.c_str(), kr.c_str(), "--home", home_.c_str(), "--station", "S1", "--date", "03/15/24", "--time",
-                "10:11:12", "--headless", "--keys", keysPath.c_str(), "--screen-log", logPath.c_str(), nullptr);
+        ::execl(kr.c_str(), kr.c_str(), "--home", home_.c_str(), "--station", station.c_str(), "--date", "03/15/24",
+                "--time", "10:11:12", "--headless", "--keys", keysPath.c_str(), "--screen-log", logPath.c_str(),
+                nullptr);
         ::_exit(127);
     }
+    return pid;
+}
+
+int PostingInstallation::Finish(int process, const std::string& station, std::string& log) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    log = ReadBytes(logPath);
+    ::waitpid(process, &status, 0);
+    log = ReadBytes(home_ + "/" + station + ".log");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int PostingInstallation::Session(const std::string& keys, std::string& log) {
+    return Finish(Start("S1", keys), "S1", log);
 }
 
 std::vector<std::string> Screens(const std::string& log) {

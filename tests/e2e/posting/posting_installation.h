@@ -27,8 +27,9 @@ std::vector<std::string> FixtureRecords(const std::string& file);
 
 class PostingInstallation {
 public:
-    // `settings` are added to kr.conf (sections of their own).
-    explicit PostingInstallation(const std::string& name, const std::string& settings = "");
+    // `settings` are added to kr.conf (sections of their own); a locked
+    // record or file is retried `lockRetries` times before the user is asked.
+    explicit PostingInstallation(const std::string& name, const std::string& settings = "", int lockRetries = 1);
     ~PostingInstallation();
     PostingInstallation(const PostingInstallation&) = delete;
     PostingInstallation& operator=(const PostingInstallation&) = delete;
@@ -50,9 +51,17 @@ public:
     void Recreate(const std::string& file);
     std::string Dump(const std::string& file) const;  // kr-db dump
 
+    // A second station, S2 (kr-setup --station).
+    void AddStation(const std::string& station);
+
     // kr --headless on station S1 with the key script; kr's exit status, the
     // screen log in `log`.
     int Session(const std::string& keys, std::string& log);
+    // kr --headless on `station`, running beside others: Start returns the
+    // process, Finish its exit status and the screen log. The key scripts'
+    // <Signal NAME> and <WaitFor NAME> meet in the installation directory.
+    int Start(const std::string& station, const std::string& keys);
+    int Finish(int process, const std::string& station, std::string& log);
 
 private:
     void Fail(const std::string& what);

@@ -2,7 +2,8 @@
 // batch entered in transaction entry and posted with the log on disk and on
 // the screen (each shown by the viewer through the shell, then the menu at
 // the same item), the log on a printer routed to a spool file and to a print
-// command, nothing to post, and a refused insert that posts nothing.
+// command, nothing to post, a refused insert that posts nothing, and a batch
+// recorded at another station while the pass runs.
 #include "tests/e2e/posting/posting_installation.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,45 @@ TEST(TransactionPostingSession, RefusedInsertPostsNothingAndTheShownLogSaysSo) {
     EXPECT_EQ(inst.Dump("KRTRAN"), fixture);
     EXPECT_EQ(inst.Dump("KRDIST"), "");
     EXPECT_EQ(inst.Dump("KRRECON"), "");
+}
+
+// Station S2 records a batch while S1 posts 3,000 transactions: its
+// recording waits for the pass (retrying the locked files without asking)
+// or comes before it, and every transaction ends up either posted once or
+// still in KRTRAN for the next posting, never lost, never twice.
+TEST(TransactionPostingSession, BatchRecordedAtAnotherStationDuringThePassIsNeitherLostNorPostedTwice) {
+    PostingInstallation inst(testName(), "", 255);
+    inst.AddStation("S2");
+    std::vector<std::string> batch;
+    for (int i = 0; i < 3000; ++i)
+        batch.push_back(Transaction(std::to_string(200000 + i), "031524", "01", "BANK DEPOSIT", "10000001", 1));
+    inst.Load("KRTRAN", batch);
+    ASSERT_EQ(inst.error(), "");
+    // S2's next document number is 1: its line is 000001.
+    const int s2 = inst.Start("S2", "<Down> <Enter>\n" + debitLine("01", "7") + "<Signal S2_READY> <WaitFor POSTING> <F1> <Esc> <Esc>");
+    const int s1 = inst.Start("S1", "<Down> <Down> <Down> <Enter> <WaitFor S2_READY> <Signal POSTING> <Enter> <Esc>");
+    std::string log1, log2;
+    EXPECT_EQ(inst.Finish(s1, "S1", log1), 0) << log1;
+    EXPECT_EQ(inst.Finish(s2, "S2", log2), 0) << log2;
+    EXPECT_EQ(log2.find("LOCK ACTIVE"), std::string::npos) << log2;
+
+    const std::string entered = Transaction("000001", "031524", "01", "BANK DEPOSIT", "10000001", 7);
+    const std::string tran = inst.Dump("KRTRAN");
+    std::vector<std::string> posted;
+    if (tran == DumpOf({entered})) {
+        posted = batch;  // recorded while the pass ran: waits for the next posting
+    } else {
+        EXPECT_EQ(tran, "") << "recorded before the pass: posted with it";
+        posted = batch;
+        posted.insert(posted.begin(), entered);
+    }
+    std::vector<std::string> dist, recon;
+    for (const std::string& t : posted) {
+        dist.push_back(DistributionOf(t));
+        recon.push_back(BankBookItemOf(t));
+    }
+    EXPECT_EQ(inst.Dump("KRDIST"), DumpOf(dist));
+    EXPECT_EQ(inst.Dump("KRRECON"), DumpOf(recon));
 }
 
 }  // namespace
