@@ -1,0 +1,61 @@
+// The G/L interface of the distribution report: the company's interface
+// options, the G/L files (KRGLTRAN always; GLTRAN in direct mode; GLONE when
+// the G/L interface is on), one transaction per distribution or per account
+// group, and the close-off at the end of the run (the header record of
+// KRGLTRAN and the general ledger's "R9" flag).
+#pragma once
+
+#include "frame/program.h"
+
+#include <string>
+
+namespace kr::reports {
+
+inline constexpr int GlOneSlot = 19;
+inline constexpr int InterfaceFileSlot = 20;
+inline constexpr int LedgerTransactionSlot = 14;
+inline constexpr int ControlFileSlot = 13;
+inline constexpr int LedgerRecordLength = 75;
+
+struct InterfaceOptions {
+    std::string JournalKey = "KR";
+    std::string SummaryDetailPosting = "D";
+    std::string DirectIntermediatePosting = "D";
+    std::string DirectoryPath = std::string(30, ' ');
+    std::string InterfaceToGL = "N";
+};
+
+// Reads "GL" and "R0" of KRONE (slot 13); a record that is not there leaves
+// its defaults.
+InterfaceOptions ReadInterfaceOptions(frame::Program& program);
+
+// The 75-byte G/L transaction.
+std::string LedgerTransactionRecord(const std::string& account, const std::string& journalKey,
+                                    const std::string& description, const std::string& mmddyy,
+                                    const std::string& reference, double amount);
+
+class LedgerInterface {
+public:
+    LedgerInterface(frame::Program& program, InterfaceOptions options, bool generate);
+
+    const InterfaceOptions& options() const { return options_; }
+    bool directMode() const { return direct_; }
+    int counter() const { return counter_; }
+
+    void OpenGeneralLedgerFiles();
+    void WriteGeneralLedgerTransaction(const std::string& account, const std::string& mmddyy,
+                                       const std::string& reference, const std::string& description, double amount);
+    // Header record and, for a generating direct run, the "R9" flag.
+    void CloseOff();
+
+private:
+    void OpenInGeneralLedgerPath(int slot, const std::string& name, int state, int recordLength);
+
+    frame::Program& program_;
+    InterfaceOptions options_;
+    bool generate_;
+    bool direct_ = false;
+    int counter_ = 1;
+};
+
+}  // namespace kr::reports
