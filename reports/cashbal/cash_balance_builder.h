@@ -1,0 +1,62 @@
+// KRCSHBLD: collects for the handed-over range of cash accounts everything
+// that makes up their cash balance as of the AS OF date into KRCASHI.TMP
+// (an opening record per account, the bank-book items not yet reconciled,
+// and the items waiting in the enabled interface files ARKR, APKR and PRKR),
+// sorts it by account, date, kind and document into KRCASHO.TMP and chains
+// KRCSHBAL with the number of work records in FieldNumber(50). It prints
+// nothing and leaves the report output (file 15) open for KRCSHBAL.
+#pragma once
+
+#include "frame/program.h"
+#include "reports/cashbal/cash_work_record.h"
+
+#include <functional>
+#include <string>
+
+namespace kr::reports {
+
+inline constexpr std::string_view CashBalanceTitle = "CASH BALANCE REPORT";
+inline constexpr std::string_view NoRecordsText = "NO RECORDS TO REPORT!";
+inline constexpr std::string_view SorterErrorText = "SORTER ERROR";
+
+class CashBalanceBuilder {
+public:
+    // The sort of the work file (host paths); the sort package by default.
+    using SortCall = std::function<int(const std::string& input, const std::string& output,
+                                       const std::string& command, int& number)>;
+
+    explicit CashBalanceBuilder(frame::Program& program);
+
+    CashBalanceBuilder(const CashBalanceBuilder&) = delete;
+    CashBalanceBuilder& operator=(const CashBalanceBuilder&) = delete;
+
+    SortCall Sort;
+
+    // Makes every way out of the program (its own exit, the fatal window and
+    // the run-time error trap) close the interface files it opened. Called
+    // once after StartProgram.
+    void Install();
+
+    // The whole run; ends in the exit.
+    [[noreturn]] void BuildCashBalanceFile();
+
+    // The builder's exit: the message, the interface and work files closed,
+    // the data directory again, and the chain.
+    [[noreturn]] void Leave();
+
+    long count() const { return count_; }
+
+private:
+    bool InterfaceEnabled(CashSource source) const;
+    void ScanSource(const CashSourceFile& file, const std::string& asOf);
+    bool Taken(const CashSourceFile& file, const std::string& record, const std::string& asOf) const;
+    void WriteWorkRecord(long number, const std::string& record);
+    [[noreturn]] void NothingToReport();
+    void CloseInterfaceFiles();
+
+    frame::Program& p_;
+    long count_ = 0;
+    bool interfacesClosed_ = false;
+};
+
+}  // namespace kr::reports

@@ -1,0 +1,111 @@
+// The cash balance work record: built from the source files' records, and
+// split again for the report.
+#include "reports/cashbal/cash_work_record.h"
+
+#include "platform/runtime/values/mbf.h"
+
+namespace kr::reports {
+namespace {
+
+// `length` bytes of `record` from position `position` (from 1), blank-padded.
+std::string Field(std::string_view record, int position, int length) {
+    std::string text(static_cast<std::size_t>(length), ' ');
+    const auto at = static_cast<std::size_t>(position - 1);
+    if (at < record.size()) {
+        const std::string_view part = record.substr(at, static_cast<std::size_t>(length));
+        text.replace(0, part.size(), part);
+    }
+    return text;
+}
+
+struct ItemLayout {
+    int document;
+    int documentLength;
+    int description;
+    int amount;
+};
+
+ItemLayout LayoutOf(CashSource source) {
+    switch (source) {
+    case CashSource::BankBook: return {1, 6, 22, 52};
+    case CashSource::Receivables: return {1, 5, 20, 50};
+    case CashSource::Payables:
+    case CashSource::Payroll: return {1, 6, 21, 51};
+    case CashSource::Accounts: break;
+    }
+    return {1, 6, 22, 52};
+}
+
+const CashSourceFile& FileOf(CashSource source) {
+    for (const CashSourceFile& f : CashSourceFiles)
+        if (f.source == source) return f;
+    return CashSourceFiles[0];
+}
+
+}  // namespace
+
+const std::array<CashSourceFile, 5> CashSourceFiles = {{
+    {CashSource::Accounts, "KRACCNT", 2, 1, 0},
+    {CashSource::BankBook, "KRRECON", 1, 14, 8},
+    {CashSource::Receivables, "ARKR", 11, 12, 6},
+    {CashSource::Payables, "APKR", 12, 13, 7},
+    {CashSource::Payroll, "PRKR", 14, 13, 7},
+}};
+
+std::string CashOpeningRecord(std::string_view account) {
+    std::string r = Field(account, 1, 8) + std::string(43, ' ') + std::string(8, '\0') + " ";
+    return r;
+}
+
+std::string CashEndMarker() { return "\x1a" + std::string(CashWorkRecordLength - 1, ' '); }
+
+char BankBookKind(char systemId) {
+    switch (systemId) {
+    case '3': return '0';
+    case '1':
+    case '2': return '1';
+    case '4': return '3';
+    default: return systemId;
+    }
+}
+
+std::string CashItemDate(const CashSourceFile& file, std::string_view record) {
+    const std::string mmddyy = Field(record, file.datePosition, 6);
+    return mmddyy.substr(4, 2) + mmddyy.substr(0, 4);
+}
+
+std::string CashItemRecord(CashSource source, std::string_view record) {
+    const CashSourceFile& file = FileOf(source);
+    const ItemLayout layout = LayoutOf(source);
+    std::string r = Field(record, file.accountPosition, 8);
+    const std::string yymmdd = CashItemDate(file, record);
+    r += yymmdd;
+    switch (source) {
+    case CashSource::BankBook: r += BankBookKind(Field(record, 7, 1)[0]); break;
+    case CashSource::Receivables: r += '0'; break;
+    default: r += '1'; break;
+    }
+    const std::string document = Field(record, layout.document, layout.documentLength);
+    r += layout.documentLength == 5 ? "0" + document : document;
+    r += Field(record, layout.description, 30);
+    r += Field(record, layout.amount, 8);
+    r += source == CashSource::Payroll ? 'Y' : 'N';
+    return r;
+}
+
+CashWorkItem UnpackCashWorkRecord(std::string_view record) {
+    CashWorkItem item;
+    item.account = Field(record, 1, 8);
+    item.yy = Field(record, 9, 2);
+    item.mm = Field(record, 11, 2);
+    item.dd = Field(record, 13, 2);
+    item.kind = Field(record, 15, 1)[0];
+    item.document = Field(record, 16, 6);
+    item.description = Field(record, 22, 30);
+    item.amount = rt::decodeMbfDouble(Field(record, 52, 8));
+    item.payrollFlag = Field(record, 60, 1)[0];
+    item.day = item.mm + "/" + item.dd;
+    return item;
+}
+
+}  // namespace kr::reports
