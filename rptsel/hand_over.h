@@ -74,3 +74,20 @@
 //     len 8, type 3; range 2 type 3): 4+5 CASH ACCOUNT TO RECONCILE in parts;
 //     6, 7, 8 AS OF DATE; 9 PREVIOUSLY VERIFIED TRANS. "Y"/"N".
 #pragma once
+
+#include "frame/common_block.h"
+#include "rptsel/field_table.h"
+
+#include <string>
+
+namespace kr::rptsel {
+
+// Fields 1 to the table's count of the screen image into FieldValue (answers
+// upper-cased) and, for the fields that are not text, FieldNumber.
+void CollectHandOverValues(const FieldTable& table, const std::string& image, frame::ReportHandOver& h);
+
+// A non-range date whose month part was typed "@" gets today's date
+// (`today` MMDDYY) in its three FieldValue elements.
+void FillTodayIntoDates(const FieldTable& table, const std::string& today, frame::ReportHandOver& h);
+
+}  // namespace kr::rptsel

@@ -1,0 +1,138 @@
+// The checks of the parameter screen's fields: all fields before a set is
+// saved or a run processed, cash accounts against the account table, dates
+// against the calendar, answers against their answer sets.
+#include "rptsel/report_selection.h"
+
+#include "frame/numeric_helpers.h"
+#include "platform/runtime/screen/screen.h"
+#include "platform/runtime/values/dates.h"
+
+#include <cstdlib>
+
+namespace kr::rptsel {
+
+void ReportSelection::ValidateAllFields() {
+    const char action = actionLetter();
+    processingFlag = action == report->processLetter();
+    refusal = false;
+    for (int g = 2; g <= t.count && !refusal; ++g) {
+        if (text(g)[0] == '!') {
+            if (action == 'A' || action == 'C') continue;
+            p.AlertUser();
+            refusal = true;
+            cf = g;
+            break;
+        }
+        if (t.role(g - 1) == RoleCashAccount) {
+            cf = g + 1;
+            const bool wasBackward = backward;
+            backward = false;
+            CheckCashAccount();
+            backward = wasBackward;
+        }
+        if (refusal) break;
+        if (IsRangeRole(t[g].role)) {
+            cf = g + 1;
+            ConvertRangeField();
+        } else if (t.isYearPart(g)) {
+            cf = g + 1;
+            ValidateDateField();
+        } else if (IsAnswerRole(t[g].role)) {
+            cf = g + 1;
+            CheckAnswerField();
+        }
+    }
+    processingFlag = false;
+}
+
+void ReportSelection::CheckCashAccount() {
+    const int first = cf - 2;
+    const FieldDefinition& d = t[first];
+    const std::string account = screenImage.substr(static_cast<std::size_t>(d.position - 1), 8);
+    if (account.find('!') != std::string::npos || backward) return;
+    for (int n = 1; n <= b.CashAccountCount && n <= 500; ++n) {
+        if (b.CashAccount[static_cast<std::size_t>(n)][0] == account) {
+            std::string description = b.CashAccount[static_cast<std::size_t>(n)][1];
+            description.resize(30, ' ');
+            p.UseHighlightColours();
+            rt::PrintAt(d.row, d.inputColumn + 11, description);
+            p.UseNormalColours();
+            return;
+        }
+    }
+    p.AlertUser();
+    p.UseHighlightColours();
+    rt::PrintAt(d.row, d.inputColumn + 11, AccountNotFoundText);
+    p.UseNormalColours();
+    cf -= 2;
+    refusal = true;
+}
+
+void ReportSelection::CheckAnswerField() {
+    const int f = cf - 1;
+    const std::string value = text(f);
+    if (value[0] == '!') return;
+    const std::string_view letters = AnswerSet(t[f].role);
+    if (value[0] != ' ' && letters.find(value[0]) != std::string_view::npos) return;
+    cf = f;
+    refusal = true;
+    p.AlertUser();
+}
+
+void ReportSelection::ShowDateParts(int month) {
+    if (preparedFlag) return;
+    const FieldDefinition& d = t[month];
+    p.UseNormalColours();
+    rt::PrintAt(d.row, d.inputColumn, text(month));
+    p.UseHighlightColours();
+    rt::PrintAtCursor("/");
+    p.UseNormalColours();
+    rt::PrintAtCursor(text(month + 1));
+    p.UseHighlightColours();
+    rt::PrintAtCursor("/");
+    p.UseNormalColours();
+    rt::PrintAtCursor(text(month + 2) + "   ");
+}
+
+void ReportSelection::ValidateDateField() {
+    const int m = cf - 3;
+    p.UseNormalColours();
+    const std::string month = text(m);
+    if (month[0] == '!') {
+        ShowDateParts(m);
+        return;
+    }
+    if (month[0] == '@') {
+        if (processingFlag) {
+            setText(m, today.substr(0, 2));
+            setText(m + 1, today.substr(2, 2));
+            setText(m + 2, today.substr(4, 2));
+        } else {
+            ShowDateParts(m);
+        }
+        return;
+    }
+    const bool rangeDate = IsRangeRole(t[m + 2].role);
+    bool wildcard = false;
+    for (int part = m; part <= m + 2; ++part) {
+        const std::string value = text(part);
+        if (rangeDate && value.find('?') != std::string::npos) {
+            wildcard = true;
+            continue;
+        }
+        const std::size_t digits = value.find_first_not_of(' ');
+        const bool numeric = digits != std::string::npos && value[digits] >= '0' && value[digits] <= '9';
+        setText(part, numeric ? frame::ZeroPadNumber(value, 2) : std::string("00"));
+    }
+    ShowDateParts(m);
+    if (wildcard) return;
+    const int mm = std::atoi(text(m).c_str());
+    const int dd = std::atoi(text(m + 1).c_str());
+    const int yy = std::atoi(text(m + 2).c_str());
+    if (rt::isCalendarDate(mm, dd, yy)) return;
+    cf = m;
+    refusal = true;
+    p.AlertUser();
+}
+
+}  // namespace kr::rptsel
