@@ -17,6 +17,7 @@ constexpr int OpGetGreaterOrEqual = 9;
 constexpr int OpGetNext = 6;
 constexpr int OpGetFirst = 12;
 constexpr std::size_t ReconciledFlagAt = 67;
+constexpr int NoticeRow = 14;
 
 std::string ResetDirectoryKey(const frame::CommonBlock& b) {
     return b.FileDirectory[0] + b.DataDirectory + std::string(1, '\0');
@@ -161,7 +162,9 @@ void CashBalanceBuilder::WriteWorkRecord(long number, const std::string& record)
 void CashBalanceBuilder::NothingToReport() {
     const frame::CommonBlock& b = p_.block();
     for (;;) {
-        p_.PromptInput(0, 0, NoRecordsText, 0, {0, 1, 0, 1}, "");
+        // Row 25 carries the status line below, so the notice stands in the
+        // middle of the screen, where the module shows its other notices.
+        p_.PromptInput(NoticeRow, 0, NoRecordsText, 0, {0, 1, 0, 1}, "");
         p_.AlertUser();
         p_.ShowStatusLine(3, "Press <Esc> to return to menu");
         rt::HideCursor();
