@@ -1,0 +1,213 @@
+// Report selection sessions from the menu on an installation made by
+// kr-setup: a blank parameter screen processed to the screen, a parameter
+// set saved with "@" and run again from the SELECTION list without the
+// screen, and correction by a chosen sequence with no output selection. The
+// stand-in chained in the report's place records what it was handed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr) {
+    char name[] = "/tmp/kr_e2e_rptsel_outXXXXXX";
+    const int out = ::mkstemp(name);
+    ::unlink(name);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    if (status != nullptr) *status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    std::string text;
+    char buf[4096];
+    ::lseek(out, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(out);
+    return text;
+}
+
+class Installation {
+public:
+    explicit Installation(const std::string& name)
+        : home_((fs::temp_directory_path() / ("kr_e2e_rptsel_" + std::to_string(::getpid()) + "_" + name)).string()) {
+        fs::remove_all(home_);
+        int status = 0;
+        const std::string out = RunProgram(
+            {std::string(KR_BIN_DIR) + "/kr-setup", "--home", home_, "--company", "DEMO", "--name", "DEMO COMPANY"},
+            &status);
+        if (status != 0) error_ = out;
+        fs::create_directories(home_ + "/bin");
+        for (const char* p : {"KRMENU", "KRRPTMNT"}) fs::create_symlink(std::string(KR_BIN_DIR) + "/" + p, home_ + "/bin/" + p);
+        for (const char* p : {"KRMLTLST", "KRCSHBLD", "KRDSTRPT", "KRRECRPT", "KRTRNENT", "KRRECENT"})
+            fs::create_symlink(KR_PROBE, home_ + "/bin/" + p);
+    }
+    ~Installation() { fs::remove_all(home_); }
+    const std::string& error() const { return error_; }
+    std::string probeLog() const { return home_ + "/probe.log"; }
+
+    int Session(const std::string& keys, std::string& log) {
+        const std::string keysPath = home_ + "/s1.keys";
+        const std::string logPath = home_ + "/s1.log";
+        std::ofstream(keysPath) << keys << "\n";
+        fs::remove(logPath);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("KR_PAUSE_US", "0", 1);
+            ::setenv("KR_PROGRAM_DIR", (home_ + "/bin").c_str(), 1);
+            ::setenv("RPTSEL_PROBE_LOG", probeLog().c_str(), 1);
+            const std::string kr = std::string(KR_BIN_DIR) + "/kr";
+            ::execl(kr.c_str(), kr.c_str(), "--home", home_.c_str(), "--station", "S1", "--date", "03/15/24",
+                    "--headless", "--keys", keysPath.c_str(), "--screen-log", logPath.c_str(), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        std::ifstream in(logPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        log = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // The hand-overs the stand-in recorded, in order.
+    std::vector<std::map<std::string, std::string>> HandOvers() const {
+        std::vector<std::map<std::string, std::string>> all(1);
+        std::ifstream in(probeLog());
+        for (std::string line; std::getline(in, line);) {
+            if (line == "end") {
+                all.emplace_back();
+                continue;
+            }
+            const auto eq = line.find('=');
+            all.back()[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        all.pop_back();
+        return all;
+    }
+
+    std::string Dump(const std::string& file) const {
+        return RunProgram({std::string(KR_BIN_DIR) + "/kr-db", "dump", home_ + "/drive_c/SUITE/DEMO", file});
+    }
+
+private:
+    std::string home_;
+    std::string error_;
+};
+
+std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+const std::string ReportsMenu = "<Down> <Down> <Down> <Down> <Down> <Enter> ";
+
+TEST(ReportSelectionSession, CashAccountListingFromABlankScreenToTheScreen) {
+    Installation inst(TestName());
+    ASSERT_EQ(inst.error(), "");
+    std::string log;
+    // Beginning account 1000-0001 typed through both parts, the ending left
+    // blank; F1 processes, the screen is chosen.
+    const std::string keys = ReportsMenu + "<Enter> <Down> <Down> \"10000001\" <F1> <Down> <Enter> <Esc> <Esc> <Esc>";
+    ASSERT_EQ(inst.Session(keys, log), 0) << log;
+    EXPECT_NE(log.find("CASH ACCOUNT FILE LISTING"), std::string::npos) << log;
+    EXPECT_NE(log.find("BEGINNING CASH ACCOUNT"), std::string::npos) << log;
+    const auto h = inst.HandOvers();
+    ASSERT_EQ(h.size(), 1u) << log;
+    EXPECT_EQ(h[0].at("program"), "KRMLTLST");
+    EXPECT_EQ(h[0].at("ListingType"), "1");
+    EXPECT_EQ(h[0].at("SequenceNumber"), "1");
+    EXPECT_EQ(h[0].at("SequenceKeyNumber1"), "0");
+    EXPECT_EQ(h[0].at("Range1"), "1,8,6,8");
+    EXPECT_EQ(h[0].at("RangeValue1"), "[10000001]0");
+    EXPECT_EQ(h[0].at("RangeValue2"), "[zzzzzzzz]1");
+    EXPECT_EQ(h[0].at("FieldValue1"), "[O]");
+    EXPECT_EQ(h[0].at("FieldValue4"), "[1000]");
+    EXPECT_EQ(h[0].at("FieldValue5"), "[0001]");
+    EXPECT_EQ(h[0].at("ProgramTitle"), "[CASH ACCOUNT FILE LISTING]");
+    EXPECT_EQ(h[0].at("OutputDevice"), "2");
+    EXPECT_EQ(h[0].at("WidthMode"), "1");
+}
+
+TEST(ReportSelectionSession, SavedSetWithTodayRunsFromTheSelectionList) {
+    Installation inst(TestName());
+    ASSERT_EQ(inst.error(), "");
+    std::string log;
+    // Report 5: key AB, description, AS OF DATE "@", answers y and n; Add
+    // (Alt+A, F1), then Process (Alt+O, F1) to the screen.
+    const std::string item = ReportsMenu + "<Down> <Down> <Down> <Down> <Down> <Down> <Enter> ";
+    std::string keys = item + "\"AB\" \"MONTHLY\" <Enter> \"@\" <Enter> <Enter> <Enter> \"y\" \"n\" ";
+    keys += "<Alt+A> <F1> <Alt+O> <F1> <Down> <Enter> <Esc> <Esc> <Esc>";
+    ASSERT_EQ(inst.Session(keys, log), 0) << log;
+    const std::string dump = inst.Dump("KRPARAMS");
+    EXPECT_NE(dump.find("ABMONTHLY"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("@     YN"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("051"), std::string::npos) << dump;
+
+    // The set chosen in the SELECTION list runs without the screen.
+    ASSERT_EQ(inst.Session(item + "<Enter> <Down> <Enter> <Esc> <Esc> <Esc>", log), 0) << log;
+    EXPECT_NE(log.find("SELECTION:"), std::string::npos) << log;
+    const auto h = inst.HandOvers();
+    ASSERT_EQ(h.size(), 2u) << log;
+    for (const auto& run : h) {
+        EXPECT_EQ(run.at("program"), "KRDSTRPT");
+        EXPECT_EQ(run.at("SequenceNumber"), "1");
+        EXPECT_EQ(run.at("SequenceKeyNumber1"), "0");
+        EXPECT_EQ(run.at("Range1"), "0,0,0,0");
+        EXPECT_EQ(run.at("FieldValue4"), "[03]");
+        EXPECT_EQ(run.at("FieldValue5"), "[15]");
+        EXPECT_EQ(run.at("FieldValue6"), "[24]");
+        EXPECT_EQ(run.at("FieldValue7"), "[Y]");
+        EXPECT_EQ(run.at("FieldValue8"), "[N]");
+        EXPECT_EQ(run.at("ProgramTitle"), "[DISTRIBUTION TO G/L REPORT]");
+    }
+    EXPECT_EQ(h[0].at("FieldValue1"), "[O]");
+    EXPECT_EQ(h[1].at("FieldValue1"), "[I]");
+}
+
+TEST(ReportSelectionSession, CorrectionBySequenceChainsWithoutOutputSelection) {
+    Installation inst(TestName());
+    ASSERT_EQ(inst.error(), "");
+    std::string log;
+    ASSERT_EQ(inst.Session("<Down> <Down> <Enter> <Down> <Enter> <F1> <Esc> <Esc>", log), 0) << log;
+    EXPECT_NE(log.find("SEQUENCE BY:"), std::string::npos) << log;
+    const auto h = inst.HandOvers();
+    ASSERT_EQ(h.size(), 1u) << log;
+    EXPECT_EQ(h[0].at("program"), "KRTRNENT");
+    EXPECT_EQ(h[0].at("ListingType"), "1");
+    EXPECT_EQ(h[0].at("SequenceNumber"), "2");
+    EXPECT_EQ(h[0].at("SequenceKeyNumber1"), "1");
+    EXPECT_EQ(h[0].at("Range1"), "45,8,6,8");
+    EXPECT_EQ(h[0].at("Range2"), "7,6,5,6");
+    EXPECT_EQ(h[0].at("RangeValue1"), "[        ]1");
+    EXPECT_EQ(h[0].at("RangeValue2"), "[zzzzzzzz]1");
+    EXPECT_EQ(h[0].at("RangeValue3"), "[      ]1");
+    EXPECT_EQ(h[0].at("RangeValue4"), "[zzzzzz]1");
+    EXPECT_EQ(h[0].at("FieldValue1"), "[M]");
+    EXPECT_EQ(h[0].at("ProgramTitle"), "[CORRECT TRANSACTIONS BY: ACCOUNT NO./DATE]");
+    EXPECT_EQ(h[0].at("OutputDevice"), "0");
+}
+
+TEST(ReportSelectionSession, EscOnTheSequenceListReturnsToTheMenu) {
+    Installation inst(TestName());
+    ASSERT_EQ(inst.error(), "");
+    std::string log;
+    ASSERT_EQ(inst.Session("<Down> <Down> <Enter> <Esc> <Esc> <Esc>", log), 0) << log;
+    EXPECT_TRUE(inst.HandOvers().empty());
+    EXPECT_NE(log.find("--- KRMENU", log.find("SEQUENCE BY:")), std::string::npos) << log;
+}
+
+}  // namespace
