@@ -5,13 +5,12 @@
 #include "frame/program.h"
 #include "lib/type_ahead.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/values/blank_text.h"
 
 namespace kr::frame {
 
 std::string Program::TrimText(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return rt::trimBlanks(text);
 }
 
 void Program::AlertUser() { rt::AlertSound(); }

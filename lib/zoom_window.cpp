@@ -15,6 +15,7 @@
 #include "platform/recman/status_codes.h"
 #include "platform/runtime/dos/comm_area_map.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/values/blank_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -131,11 +132,6 @@ ZoomOptions readOptions(std::string_view options) {
     return o;
 }
 
-std::string trimRight(std::string_view s) {
-    const std::size_t end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
-}
-
 std::string upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -214,7 +210,7 @@ public:
     std::string run(std::string_view initial) {
         // The initial value is searched for as if typed; when no record
         // reaches it the list starts at the first record.
-        if (!def_.restrictByScanning) search_ = trimRight(initial);
+        if (!def_.restrictByScanning) search_ = rt::trimTrailingBlanks(initial);
         if (search_.empty() || !searchFor()) {
             search_.clear();
             if (rows_.empty()) fillFrom(reader_.first());
@@ -597,7 +593,7 @@ std::string windowTitle(std::string title, const ZoomOptions& o, int width) {
     for (std::size_t at = upper(title).find(marker); at != std::string::npos;
          at = upper(title).find(marker, at + o.restriction.size()))
         title.replace(at, marker.size(), o.restriction);
-    if (trimRight(title).empty()) title = "Veltrane Window";
+    if (rt::trimTrailingBlanks(title).empty()) title = "Veltrane Window";
     return title.substr(0, static_cast<std::size_t>(std::max(width - 4, 0)));
 }
 
@@ -683,7 +679,7 @@ private:
 
     bool damaged(char type, std::string_view name, const std::string& reason, std::string definitionFile = {}) {
         if (definitionFile.empty()) definitionFile = file_.fullName();
-        return fail(malformed(definitionFile, "\"" + std::string(1, type) + trimRight(name) + "\"", reason));
+        return fail(malformed(definitionFile, "\"" + std::string(1, type) + rt::trimTrailingBlanks(name) + "\"", reason));
     }
 
     bool fail(const std::string& text) {
@@ -704,7 +700,7 @@ std::string ZoomWindow(const ZoomServices& services, std::string_view zoomName, 
                        std::string_view options) {
     WindowScope scope(*services.area);
 
-    std::string definitionFile = trimRight(GetZoomFileName(*services.area));
+    std::string definitionFile = rt::trimTrailingBlanks(GetZoomFileName(*services.area));
     if (definitionFile.empty()) definitionFile = "SXZOOM";
     definitionFile += ".ZDF";
     const ZoomOptions o = readOptions(options);

@@ -2,14 +2,10 @@
 #include "menu/definition/menu_definition.h"
 
 #include "menu/definition/security_records.h"
+#include "platform/runtime/values/blank_text.h"
 
 namespace kr::menu {
 namespace {
-
-std::string trimRight(std::string_view text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
 
 std::string recordName(std::size_t record, int group, int item) {
     std::string name = "record " + std::to_string(record);
@@ -70,7 +66,7 @@ std::string ReadMenuDefinition(std::string_view bytes, MenuDefinition& out) {
     RecordReader reader(bytes);
     std::string_view r;
     if (std::string error = reader.next(r, 0, 0); !error.empty()) return error;
-    out.title = trimRight(r.substr(0, MdfTextWidth));
+    out.title = rt::trimTrailingBlanks(r.substr(0, MdfTextWidth));
     const int groupCount = Int16At(r, 30);
     out.securityNumber = Int16At(r, 32);
     out.headerWord = Int16At(r, 34);
@@ -82,7 +78,7 @@ std::string ReadMenuDefinition(std::string_view bytes, MenuDefinition& out) {
         if (std::string error = reader.next(r, g, 0); !error.empty()) return error;
         DefinitionGroup& group = out.groups[static_cast<std::size_t>(g - 1)];
         const std::size_t groupRecord = reader.number();
-        group.name = trimRight(r.substr(0, MdfTextWidth));
+        group.name = rt::trimTrailingBlanks(r.substr(0, MdfTextWidth));
         const int itemCount = Int16At(r, 30);
         group.defaultParentGroup = Int16At(r, 32);
         group.defaultParentItem = Int16At(r, 34);
@@ -99,14 +95,14 @@ std::string ReadMenuDefinition(std::string_view bytes, MenuDefinition& out) {
         for (int i = 1; i <= itemCount; ++i) {
             if (std::string error = reader.next(r, g, i); !error.empty()) return error;
             DefinitionItem item;
-            item.text = trimRight(r.substr(0, MdfTextWidth));
+            item.text = rt::trimTrailingBlanks(r.substr(0, MdfTextWidth));
             if (item.text.empty()) item.text = " ";
             item.optionNumber = Int16At(r, 30);
             item.lockGroup = Int16At(r, 32);
             item.helpContext = Int16At(r, 34);
             item.word37 = Int16At(r, 36);
             item.word39 = Int16At(r, 38);
-            item.program = trimRight(r.substr(40, MdfProgramWidth));
+            item.program = rt::trimTrailingBlanks(r.substr(40, MdfProgramWidth));
             if (!item.program.empty() && item.program[0] == '*') {
                 const int k = SubMenuGroup(item.program);
                 if (k < 1)

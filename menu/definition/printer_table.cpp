@@ -8,18 +8,12 @@
 #include "menu/definition/user_menu.h"
 #include "platform/runtime/dos/comm_area_map.h"
 #include "platform/runtime/dos/dos_layer.h"
+#include "platform/runtime/values/blank_text.h"
 
 namespace kr::menu {
 namespace {
 
 constexpr int EndOfString = 999;
-
-std::string trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 // The decimal number at the start of a text (leading blanks and a sign
 // allowed); 0 when there is none.
@@ -56,12 +50,12 @@ PrinterRecord ParsePrinterRecord(std::string_view record) {
     std::string r(record.substr(0, PrinterRecordLength));
     r.resize(PrinterRecordLength, ' ');
     PrinterRecord p;
-    p.name = trim(r.substr(2, 20));
-    p.device = trim(r.substr(22, 10));
+    p.name = rt::trimBlanks(r.substr(2, 20));
+    p.device = rt::trimBlanks(r.substr(22, 10));
     p.pageLength = Int16At(r, 32);
     p.driverFile = r.substr(34, 10);
-    const std::string server = trim(r.substr(44, 16));
-    const std::string share = trim(r.substr(60, 16));
+    const std::string server = rt::trimBlanks(r.substr(44, 16));
+    const std::string share = rt::trimBlanks(r.substr(60, 16));
     if (!server.empty() && !share.empty()) p.networkPath = "\\\\" + server + "\\" + share;
     if (!p.usesDriverFile()) p.codes = PrinterCodesFromRecord(r);
     return p;

@@ -1,17 +1,12 @@
 // Layouts and keys of SXSEC. and LOCKFILE records.
 #include "menu/definition/security_records.h"
+#include "platform/runtime/values/blank_text.h"
+#include "platform/runtime/values/amounts.h"
 
 #include <cstdint>
 
 namespace kr::menu {
 namespace {
-
-std::string trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 std::string field(std::string_view record, std::size_t at, std::size_t length) {
     if (at >= record.size()) return std::string(length, ' ');
@@ -20,17 +15,10 @@ std::string field(std::string_view record, std::size_t at, std::size_t length) {
     return text;
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
-
 }  // namespace
 
 std::string Int16Bytes(int value) {
-    const auto v = static_cast<std::uint16_t>(value);
-    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    return rt::encodeInt16(static_cast<std::int16_t>(value));
 }
 
 int Int16At(std::string_view bytes, std::size_t offset) {
@@ -40,7 +28,7 @@ int Int16At(std::string_view bytes, std::size_t offset) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
 }
 
-std::string SecurityKey(std::string_view program, int option) { return padded(program, 8) + Int16Bytes(option); }
+std::string SecurityKey(std::string_view program, int option) { return rt::blankPadded(program, 8) + Int16Bytes(option); }
 
 SecurityRecord ParseSecurityRecord(std::string_view record) {
     SecurityRecord r;
@@ -64,18 +52,18 @@ std::string LockKey(int lockNumber) { return Int16Bytes(lockNumber); }
 LockHolderRecord ParseLockHolderRecord(std::string_view record) {
     LockHolderRecord r;
     r.lockNumber = Int16At(record, 0);
-    r.user = trim(field(record, 2, 8));
+    r.user = rt::trimBlanks(field(record, 2, 8));
     const std::string station = field(record, 10, 2);
     r.hasStation = station != "  ";
     r.station = r.hasStation ? Int16At(station, 0) : 0;
-    r.program = trim(field(record, 12, 30));
+    r.program = rt::trimBlanks(field(record, 12, 30));
     return r;
 }
 
 std::string LockHolderRecordBytes(const LockHolderRecord& record) {
-    std::string bytes = LockKey(record.lockNumber) + padded(record.user, 8);
+    std::string bytes = LockKey(record.lockNumber) + rt::blankPadded(record.user, 8);
     bytes += record.hasStation ? Int16Bytes(record.station) : std::string(2, ' ');
-    bytes += padded(record.program, 30);
+    bytes += rt::blankPadded(record.program, 30);
     bytes.resize(LockRecordLength, ' ');
     return bytes;
 }

@@ -1,17 +1,11 @@
 // Reading the user menu file's fields into a user menu.
 #include "menu/definition/user_menu.h"
+#include "platform/runtime/values/blank_text.h"
 
 #include <algorithm>
 
 namespace kr::menu {
 namespace {
-
-std::string trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 std::string cut(std::string text, std::size_t width) {
     if (text.size() > width) text.resize(width);
@@ -48,28 +42,28 @@ std::vector<std::string> TextFileFields(std::string_view text) {
 UserMenu ReadUserMenu(const std::vector<std::string>& fields) {
     UserMenu menu;
     if (fields.empty()) return menu;
-    const std::string title = trim(fields[0]);
+    const std::string title = rt::trimBlanks(fields[0]);
     if (title.empty()) return menu;
     menu.title = cut(title, UserMenuTextWidth);
     // Items in pairs after the title; a text line without its program line
     // ends the list (and is dropped), as does the fifteenth pair.
     std::size_t f = 1;
     while (static_cast<int>(menu.items.size()) < UserMenuMaxItems && f + 1 < fields.size()) {
-        menu.items.push_back({cut(trim(fields[f]), UserMenuTextWidth), trim(fields[f + 1])});
+        menu.items.push_back({cut(rt::trimBlanks(fields[f]), UserMenuTextWidth), rt::trimBlanks(fields[f + 1])});
         f += 2;
     }
     if (!menu.items.empty()) {
         menu.kind = UserMenu::Kind::Group;
-    } else if (f < fields.size() && !trim(fields[f]).empty()) {
+    } else if (f < fields.size() && !rt::trimBlanks(fields[f]).empty()) {
         // The title and one more line: that line is the command.
         menu.kind = UserMenu::Kind::Command;
-        menu.command = trim(fields[f]);
+        menu.command = rt::trimBlanks(fields[f]);
     }
     return menu;
 }
 
 std::string UserMenuGroupName(std::string_view title) {
-    return "\xC4 " + cut(trim(title), UserMenuTextWidth - 4) + " \xC4";
+    return "\xC4 " + cut(rt::trimBlanks(title), UserMenuTextWidth - 4) + " \xC4";
 }
 
 int UserMenuTopRow(int itemCount) { return std::max(9, 15 - (itemCount + 1) / 2); }

@@ -14,6 +14,7 @@
 #include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/dos/module_codes.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/values/blank_text.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -22,8 +23,6 @@
 
 namespace kr::menu {
 namespace {
-
-std::string trim(std::string_view text) { return frame::Program::TrimText(text); }
 
 std::string stationName() {
     const char* s = std::getenv(rt::kStationVariable);
@@ -46,10 +45,10 @@ const std::array<LockGroup, 5>& LockGroups() {
 }
 
 std::string CompanyCityLine(std::string_view city, std::string_view state, std::string_view zip) {
-    std::string line = trim(city);
-    const bool hasState = trim(state) != "";
+    std::string line = rt::trimBlanks(city);
+    const bool hasState = rt::trimBlanks(state) != "";
     line += hasState ? ", " + std::string(state) + " " : std::string(" ");
-    std::string z = trim(zip);
+    std::string z = rt::trimBlanks(zip);
     if (hasState && z.size() > 5) z = z.substr(0, 5) + "-" + z.substr(5);
     return line + z;
 }
@@ -134,7 +133,7 @@ void MenuProgram::readVersionText() {
     rt::dos().files.close(15);
     std::string text = UserMenuField(line);
     text.resize(15, ' ');
-    versionText_ = trim(text);
+    versionText_ = rt::trimBlanks(text);
 }
 
 std::string MenuProgram::menuPath(std::string_view name) const {
@@ -311,8 +310,8 @@ bool MenuProgram::readOptions() {
     prog_.PerformFileOperation(13, 5, key, 0);
     std::string r = b_.RecordBuffer[13];
     r.resize(255, ' ');
-    b_.CompanyName = trim(r.substr(2, 50));
-    b_.CompanyAddress = trim(r.substr(52, 50));
+    b_.CompanyName = rt::trimBlanks(r.substr(2, 50));
+    b_.CompanyAddress = rt::trimBlanks(r.substr(52, 50));
     b_.CompanyCityLine = CompanyCityLine(r.substr(102, 20), r.substr(122, 2), r.substr(124, 9));
     b_.ARInterface = r.substr(133, 1);
     b_.APInterface = r.substr(134, 1);

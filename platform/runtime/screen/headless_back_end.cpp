@@ -2,6 +2,7 @@
 #include "platform/runtime/screen/headless_back_end.h"
 
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/values/blank_text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,11 +39,6 @@ std::uint32_t getU32(std::string_view in) {
     return v;
 }
 
-std::string rightTrimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 HeadlessBackEnd::HeadlessBackEnd(Settings settings) : settings_(std::move(settings)) { loadStateFile(); }
@@ -51,7 +47,7 @@ Key HeadlessBackEnd::waitKey(const ScreenModel& model, std::deque<Key>& typeAhea
     ++waits_;
     if (!settings_.logPath.empty()) {
         std::string entry = "--- " + settings_.programName + " wait " + std::to_string(waits_) + " ---\n";
-        for (int row = 1; row <= CellBuffer::Rows; ++row) entry += rightTrimmed(model.cells.rowUtf8(row)) + "\n";
+        for (int row = 1; row <= CellBuffer::Rows; ++row) entry += trimTrailingBlanks(model.cells.rowUtf8(row)) + "\n";
         writeLog(entry);
     }
     if (!typeAhead.empty()) {

@@ -3,17 +3,13 @@
 #include "platform/runtime/screen/colours.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/screen/screen_core.h"
+#include "platform/runtime/values/blank_text.h"
 
 #include <algorithm>
 
 namespace kr::rt {
 
 namespace {
-
-std::string rightTrimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 bool isEndingKey(std::uint8_t code, std::span<const std::string> keyCode) {
     return std::any_of(keyCode.begin(), keyCode.end(), [code](const std::string& k) {
@@ -78,7 +74,7 @@ public:
             pos_ = 0;
             return true;
         case key::End:
-            pos_ = std::min(static_cast<int>(rightTrimmed(text_).size()), width_ - 1);
+            pos_ = std::min(static_cast<int>(trimTrailingBlanks(text_).size()), width_ - 1);
             return true;
         case key::Ins:
             inserting_ = !inserting_;
@@ -142,7 +138,7 @@ InputResult InputField(int row, int column, std::string_view prompt, int length,
         const std::string k = ReadKey();
         const auto code = static_cast<std::uint8_t>(k[0]);
         if (code == key::Enter) {
-            result.answer = rightTrimmed(area.text());
+            result.answer = trimTrailingBlanks(area.text());
             if (result.answer.empty()) result.answer = std::string(keyEnter);
             result.key = keyEnter.empty() ? k : std::string(keyEnter);
             break;
@@ -158,7 +154,7 @@ InputResult InputField(int row, int column, std::string_view prompt, int length,
             continue;
         }
         if (isEndingKey(code, keyCode)) {
-            result.answer = rightTrimmed(area.text());
+            result.answer = trimTrailingBlanks(area.text());
             result.key = k;
             break;
         }

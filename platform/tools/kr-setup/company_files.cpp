@@ -6,6 +6,7 @@
 
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/dos/dos_names.h"
+#include "platform/runtime/values/blank_text.h"
 #include "platform/runtime/values/mbf.h"
 
 namespace kr::setup {
@@ -55,12 +56,6 @@ bool insertRecords(const std::string& hostDirectory, std::string_view dosName,
   return false;
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
 std::string int16(int value) {
   std::string bytes(2, '\0');
   bytes[0] = static_cast<char>(value & 0xff);
@@ -84,21 +79,21 @@ bool recordFileExists(const std::string& hostDirectory, std::string_view dosName
 
 std::string optionsRecord(std::string_view firmName) {
   std::string r = "R0";
-  r += padded(firmName, 50);  // 3-52 firm name
-  r += padded("", 50 + 20 + 2 + 9);  // 53-133 street, city, state, zip
+  r += rt::blankPadded(firmName, 50);  // 3-52 firm name
+  r += rt::blankPadded("", 50 + 20 + 2 + 9);  // 53-133 street, city, state, zip
   r += "NNNN";                // 134-137 interface switches A/R, A/P, P/R, G/L: off
-  r += padded("", 6);         // 138-143 last interface date
+  r += rt::blankPadded("", 6);         // 138-143 last interface date
   r += "N";                   // 144 forced entry balancing: off
-  r += padded("", 110);       // 145-254
+  r += rt::blankPadded("", 110);       // 145-254
   r += "1";                   // 255 conversion flag: the data is of this version
   return r;
 }
 
 std::string numberingRecord() {
   std::string r = "R1";
-  r += padded("", 6);            // 3-8 last closing date
+  r += rt::blankPadded("", 6);            // 3-8 last closing date
   r += rt::encodeMbfSingle(1);   // 9-12 next document number
-  r += padded("", 242 + 1);      // 13-255
+  r += rt::blankPadded("", 242 + 1);      // 13-255
   return r;
 }
 

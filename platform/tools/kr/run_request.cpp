@@ -4,16 +4,10 @@
 
 #include "platform/runtime/dos/comm_area_map.h"
 #include "platform/runtime/dos/dos_names.h"
+#include "platform/runtime/values/blank_text.h"
 
 namespace kr::session {
 namespace {
-
-std::string trimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::string rawField(const rt::CommunicationArea& area, int offset) {
   const std::uint8_t* bytes = area.address() + offset;
@@ -25,7 +19,7 @@ std::string rawField(const rt::CommunicationArea& area, int offset) {
 std::string requestFieldText(std::string_view field) {
   auto end = field.find('\r');
   if (end == std::string_view::npos) end = field.find('\0');
-  return trimBlanks(field.substr(0, end));
+  return rt::trimBlanks(field.substr(0, end));
 }
 
 RunRequest readRunRequest(const rt::CommunicationArea& area) {
