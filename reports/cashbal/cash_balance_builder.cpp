@@ -38,7 +38,7 @@ void CashBalanceBuilder::Install() {
     auto inner = p_.hooks().recordManager;
     p_.hooks().recordManager = [this, inner](int op, std::string& key, int keyNumber, std::string& data,
                                              int fileNumber) {
-        if (op == frame::OpSetDirectory && !interfacesClosed_ && key == ResetDirectoryKey(p_.block()))
+        if (op == frame::OpSetDirectory && !interfacesClosed_ && key.rfind(ResetDirectoryKey(p_.block()), 0) == 0)
             CloseInterfaceFiles();
         return inner(op, key, keyNumber, data, fileNumber);
     };

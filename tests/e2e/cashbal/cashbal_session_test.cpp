@@ -134,7 +134,7 @@ TEST_F(CashBalanceSession, SummaryRunPrintsOneSummaryPagePerAccount) {
     EXPECT_EQ(report.find("  DATE            DESCRIPTION"), std::string::npos);
 }
 
-TEST_F(CashBalanceSession, PayrollSwitchedOffLeavesThePayrollFileAloneAndPaymentsInTheBankBookCountUnderPayables) {
+TEST_F(CashBalanceSession, PayrollSwitchedOffLeavesThePayrollFileOut) {
     LoadCompany();
     Switches("YYN");
     // Without its switch the payroll file is not read: it need not even be there.
