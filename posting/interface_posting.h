@@ -45,8 +45,6 @@ public:
     // The whole run up to the exit.
     Outcome PostOtherSystems();
     const std::array<long, 3>& posted() const { return posted_; }
-    // Slots this run opened (the exit closes them).
-    const std::array<bool, 3>& selected() const { return selected_; }
 
 private:
     bool PostSystem(std::size_t index, const std::string& asOf);
