@@ -8,6 +8,7 @@
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/values/mbf.h"
 #include "platform/tools/kr-db/dump_format.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -196,26 +197,9 @@ protected:
 
     // kr-db's output for a command.
     std::string krdb(const std::vector<std::string>& args) {
-        std::string cmd = std::string(KR_BIN_DIR) + "/kr-db";
-        std::vector<const char*> argv{cmd.c_str()};
-        for (const std::string& a : args) argv.push_back(a.c_str());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) return "";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            execv(cmd.c_str(), const_cast<char* const*>(argv.data()));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string text;
-        char buf[4096];
-        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-        close(out[0]);
-        waitpid(pid, nullptr, 0);
-        return text;
+        std::vector<std::string> argv{std::string(KR_BIN_DIR) + "/kr-db"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return kr::testsupport::RunProgram(argv).output;
     }
     std::string dumpOf(const std::vector<std::string>& records) {
         std::string text;

@@ -4,38 +4,15 @@
 // is visible where the typing goes. With KR_SCREENSHOT_DIR set, the page with
 // its colours (capture-pane -e) is left there as entry_page.ansi.
 #include "tests/e2e/entry/entry_session_fixture.h"
+#include "tests/support/tmux_terminal.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
+#include <optional>
 
 namespace {
 
 using namespace kr::entrytest;
-
-// The output of a program run from an argument vector.
-std::string output(const std::vector<std::string>& argv) {
-    int out[2];
-    // Only standard output reaches the program: the tmux server that
-    // new-session leaves running must not hold the pipe open.
-    if (pipe2(out, O_CLOEXEC) != 0) return "";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    waitpid(pid, nullptr, 0);
-    return text;
-}
 
 // The screen cells of a UTF-8 row, one glyph each, blank-padded to 80.
 std::vector<std::string> cells(const std::string& row) {
@@ -92,70 +69,36 @@ protected:
     void SetUp() override {
         if (std::string(KR_TMUX).empty()) GTEST_SKIP() << "tmux is not installed";
         EntrySession::SetUp();
-        socket_ = "krentry" + std::to_string(getpid());
+        terminal_.emplace(KR_TMUX, "krentry" + std::to_string(getpid()), "entry");
     }
     void TearDown() override {
-        if (!socket_.empty()) output(tmux({"kill-server"}));
+        terminal_.reset();
         EntrySession::TearDown();
     }
-    std::vector<std::string> tmux(std::vector<std::string> args) const {
-        std::vector<std::string> argv = {"/usr/bin/env", "LC_ALL=C.UTF-8", KR_TMUX, "-u", "-L", socket_, "-f", "/dev/null"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return argv;
-    }
-    void keys(const std::vector<std::string>& k) {
-        std::vector<std::string> args{"send-keys", "-t", "entry"};
-        args.insert(args.end(), k.begin(), k.end());
-        output(tmux(args));
-    }
-    std::string screen() const { return output(tmux({"capture-pane", "-p", "-t", "entry"})); }
-    bool waitFor(const std::string& text, std::string& seen) const {
-        for (int i = 0; i < 500; ++i) {
-            seen = screen();
-            if (seen.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    // Cursor column and row (from 1) and whether it is shown.
-    std::string cursor() const {
-        std::string c = output(tmux({"display-message", "-p", "-t", "entry", "#{cursor_x} #{cursor_y} #{cursor_flag}"}));
-        std::istringstream in(c);
-        int x = 0, y = 0, shown = 0;
-        in >> x >> y >> shown;
-        return "row " + std::to_string(y + 1) + " column " + std::to_string(x + 1) + (shown ? " shown" : " hidden");
-    }
-    // The cursor once it is at `expected`, or as it stands after 10 seconds.
-    std::string cursorAt(const std::string& expected) const {
-        std::string c;
-        for (int i = 0; i < 500 && (c = cursor()) != expected; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return c;
-    }
-    std::string socket_;
+    std::optional<kr::testsupport::TmuxTerminal> terminal_;
 };
 
 TEST_F(EntryTerminal, FullPageHasTheLayoutAndTheCursorShowsWhereTypingGoes) {
     const std::string kr = std::string(KR_BIN_DIR) + "/kr";
-    ASSERT_EQ(output(tmux({"new-session", "-d", "-s", "entry", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8", kr,
+    ASSERT_EQ(terminal_->Run({"new-session", "-d", "-s", "entry", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8", kr,
                            "--home", home.string(), "--station", "S1", "--date", "03/15/24", ";", "set-option", "-g",
-                           "remain-on-exit", "on"})),
+                           "remain-on-exit", "on"}),
               "");
     std::string seen;
-    ASSERT_TRUE(waitFor("K/R MAIN MENU", seen)) << seen;
-    keys({"Enter"});
-    ASSERT_TRUE(waitFor("TRANSACTION ENTRY", seen)) << seen;
-    EXPECT_EQ(cursorAt("row 5 column 1 shown"), "row 5 column 1 shown") << "on the document number of line 1";
+    ASSERT_TRUE(terminal_->WaitFor("K/R MAIN MENU", seen)) << seen;
+    terminal_->SendKeys({"Enter"});
+    ASSERT_TRUE(terminal_->WaitFor("TRANSACTION ENTRY", seen)) << seen;
+    EXPECT_EQ(terminal_->CursorAt("row 5 column 1 shown"), "row 5 column 1 shown") << "on the document number of line 1";
 
     // Odd lines a deposit of 10 (type 01), even lines a charge of 2.50 (type 02).
     for (int n = 1; n <= 17; ++n) {
         if (n % 2 == 1)
-            keys({"Enter", "Enter", "01", "Enter", "Enter", "Enter", "10", "Enter", "Enter"});
+            terminal_->SendKeys({"Enter", "Enter", "01", "Enter", "Enter", "Enter", "10", "Enter", "Enter"});
         else
-            keys({"Enter", "Enter", "02", "Enter", "Enter", "Enter", "Enter", "2.5", "Enter"});
+            terminal_->SendKeys({"Enter", "Enter", "02", "Enter", "Enter", "Enter", "Enter", "2.5", "Enter"});
     }
-    ASSERT_TRUE(waitFor("TOTAL DEBITS:       90.00", seen)) << seen;
-    ASSERT_TRUE(waitFor("TOTAL CREDITS:       20.00", seen)) << seen;
+    ASSERT_TRUE(terminal_->WaitFor("TOTAL DEBITS:       90.00", seen)) << seen;
+    ASSERT_TRUE(terminal_->WaitFor("TOTAL CREDITS:       20.00", seen)) << seen;
 
     std::vector<std::vector<std::string>> expected;
     expected.push_back(row({{32, "TRANSACTION ENTRY"}, {70, "PAGE  1"}}));
@@ -175,7 +118,7 @@ TEST_F(EntryTerminal, FullPageHasTheLayoutAndTheCursorShowsWhereTypingGoes) {
     expected.push_back(rule({}, {}));
     expected.push_back(row({{2, std::string(HelpText)}}));
 
-    std::istringstream in(screen());
+    std::istringstream in(terminal_->Screen());
     std::string line;
     for (int r = 1; r <= 25; ++r) {
         std::getline(in, line);
@@ -187,18 +130,18 @@ TEST_F(EntryTerminal, FullPageHasTheLayoutAndTheCursorShowsWhereTypingGoes) {
         EXPECT_EQ(have, want) << "row " << r;
     }
     // Enter on the credit of line 17 stays there.
-    EXPECT_EQ(cursorAt("row 21 column 70 shown"), "row 21 column 70 shown");
-    keys({"Up", "Left"});
-    EXPECT_EQ(cursorAt("row 20 column 58 shown"), "row 20 column 58 shown") << "on the debit of line 16";
+    EXPECT_EQ(terminal_->CursorAt("row 21 column 70 shown"), "row 21 column 70 shown");
+    terminal_->SendKeys({"Up", "Left"});
+    EXPECT_EQ(terminal_->CursorAt("row 20 column 58 shown"), "row 20 column 58 shown") << "on the debit of line 16";
 
     if (const char* dir = std::getenv("KR_SCREENSHOT_DIR"))
-        std::ofstream(std::string(dir) + "/entry_page.ansi") << output(tmux({"capture-pane", "-e", "-N", "-p", "-t", "entry"}));
+        std::ofstream(std::string(dir) + "/entry_page.ansi") << terminal_->ColouredScreen();
 
-    keys({"Escape"});
-    ASSERT_TRUE(waitFor("Abort without processing entries (Y/N)?", seen)) << seen;
-    EXPECT_EQ(cursorAt("row 25 column 41 shown"), "row 25 column 41 shown") << "on the answer after the question";
-    keys({"Y", "Enter"});
-    ASSERT_TRUE(waitFor("K/R MAIN MENU", seen)) << seen;
+    terminal_->SendKeys({"Escape"});
+    ASSERT_TRUE(terminal_->WaitFor("Abort without processing entries (Y/N)?", seen)) << seen;
+    EXPECT_EQ(terminal_->CursorAt("row 25 column 41 shown"), "row 25 column 41 shown") << "on the answer after the question";
+    terminal_->SendKeys({"Y", "Enter"});
+    ASSERT_TRUE(terminal_->WaitFor("K/R MAIN MENU", seen)) << seen;
     EXPECT_EQ(krdb({"dump", company.string(), "KRTRAN"}), "");
 }
 

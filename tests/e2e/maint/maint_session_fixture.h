@@ -6,6 +6,7 @@
 #include "platform/recman/operations.h"
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/values/mbf.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -31,24 +32,12 @@ inline std::string readAll(const fs::path& p) {
 
 // Runs a program with its arguments, standard output into `out`.
 inline int runProgram(const std::vector<std::string>& argv, std::string* out = nullptr,
-               const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    const fs::path outPath = fs::temp_directory_path() / ("kr_e2e_maint_out_" + std::to_string(getpid()));
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        std::FILE* f = std::freopen(outPath.c_str(), "w", stdout);
-        (void)f;
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (out != nullptr) *out = readAll(outPath);
-    fs::remove(outPath);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                      const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    std::vector<std::string> environment;
+    for (const auto& [k, v] : env) environment.push_back(k + "=" + v);
+    const testsupport::ProgramRun run = testsupport::RunProgram(argv, testsupport::Collect::StandardOutput, environment);
+    if (out != nullptr) *out = run.output;
+    return run.status;
 }
 
 inline std::string bin(const char* name) { return std::string(KR_BIN_DIR) + "/" + name; }

@@ -7,39 +7,16 @@
 // screen and the open window with their colours are left there as
 // cash_account.ansi and cash_account_zoom.ansi.
 #include "tests/e2e/maint/maint_session_fixture.h"
+#include "tests/support/tmux_terminal.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
+#include <optional>
 #include <thread>
 
 namespace kr::mainttest {
 namespace {
-
-// The output of a program run from an argument vector.
-std::string output(const std::vector<std::string>& argv) {
-    int out[2];
-    // Only standard output reaches the program: the tmux server that
-    // new-session leaves running must not hold the pipe open.
-    if (pipe2(out, O_CLOEXEC) != 0) return "";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    waitpid(pid, nullptr, 0);
-    return text;
-}
 
 // One cell as the terminal shows it: its glyph and its colours as DOS colour
 // numbers (0-15).
@@ -132,70 +109,38 @@ protected:
     void SetUp() override {
         if (std::string(KR_TMUX).empty()) GTEST_SKIP() << "tmux is not installed";
         MaintSession::SetUp();
-        socket_ = "krmaint" + std::to_string(getpid());
+        terminal_.emplace(KR_TMUX, "krmaint" + std::to_string(getpid()), "maint");
     }
     void TearDown() override {
-        if (!socket_.empty()) output(tmux({"kill-server"}));
+        terminal_.reset();
         MaintSession::TearDown();
-    }
-    std::vector<std::string> tmux(std::vector<std::string> args) const {
-        std::vector<std::string> argv = {"/usr/bin/env", "LC_ALL=C.UTF-8", KR_TMUX, "-u", "-L", socket_, "-f", "/dev/null"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return argv;
-    }
-    void keys(const std::vector<std::string>& k) {
-        std::vector<std::string> args{"send-keys", "-t", "maint"};
-        args.insert(args.end(), k.begin(), k.end());
-        output(tmux(args));
-    }
-    std::string screen() const { return output(tmux({"capture-pane", "-p", "-t", "maint"})); }
-    bool waitFor(const std::string& text, std::string& seen) const {
-        for (int i = 0; i < 500; ++i) {
-            seen = screen();
-            if (seen.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    std::string cursor() const {
-        std::string c = output(tmux({"display-message", "-p", "-t", "maint", "#{cursor_x} #{cursor_y} #{cursor_flag}"}));
-        std::istringstream in(c);
-        int x = 0, y = 0, shown = 0;
-        in >> x >> y >> shown;
-        return "row " + std::to_string(y + 1) + " column " + std::to_string(x + 1) + (shown ? " shown" : " hidden");
-    }
-    std::string cursorAt(const std::string& expected) const {
-        std::string c;
-        for (int i = 0; i < 500 && (c = cursor()) != expected; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return c;
     }
     // kr on the terminal, the cash-account screen chosen on the menu and the
     // first account inquired (F1 with the fields blank).
     void inquireFirstCashAccount() {
         const std::string kr = std::string(KR_BIN_DIR) + "/kr";
-        ASSERT_EQ(output(tmux({"new-session", "-d", "-s", "maint", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8",
+        ASSERT_EQ(terminal_->Run({"new-session", "-d", "-s", "maint", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8",
                                "-e", "KR_PAUSE_US=0", kr, "--home", home.string(), "--station", "S1", "--date",
-                               "03/15/24", ";", "set-option", "-g", "remain-on-exit", "on"})),
+                               "03/15/24", ";", "set-option", "-g", "remain-on-exit", "on"}),
                   "");
         std::string seen;
-        ASSERT_TRUE(waitFor("FILE MAINTENANCE", seen)) << seen;
-        keys({"Enter"});
-        ASSERT_TRUE(waitFor("CASH ACCOUNTS", seen)) << seen;
-        keys({"Down", "Enter"});
-        ASSERT_TRUE(waitFor("CASH ACCOUNT FILE MAINTENANCE", seen)) << seen;
-        keys({"F1"});
-        ASSERT_TRUE(waitFor("OPERATING CASH", seen)) << seen;
+        ASSERT_TRUE(terminal_->WaitFor("FILE MAINTENANCE", seen)) << seen;
+        terminal_->SendKeys({"Enter"});
+        ASSERT_TRUE(terminal_->WaitFor("CASH ACCOUNTS", seen)) << seen;
+        terminal_->SendKeys({"Down", "Enter"});
+        ASSERT_TRUE(terminal_->WaitFor("CASH ACCOUNT FILE MAINTENANCE", seen)) << seen;
+        terminal_->SendKeys({"F1"});
+        ASSERT_TRUE(terminal_->WaitFor("OPERATING CASH", seen)) << seen;
     }
-    Screen cellsNow() const { return cellsOf(output(tmux({"capture-pane", "-e", "-N", "-p", "-t", "maint"}))); }
-    std::string socket_;
+    Screen cellsNow() const { return cellsOf(terminal_->ColouredScreen()); }
+    std::optional<kr::testsupport::TmuxTerminal> terminal_;
 };
 
 TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
     insert("KRACCNT", {"10000000" + pad("OPERATING CASH", 30) + "022924" + kr::rt::encodeMbfDouble(1234.5) + "   "});
     ASSERT_NO_FATAL_FAILURE(inquireFirstCashAccount());
     std::string seen;
-    EXPECT_EQ(cursorAt("row 10 column 44 shown"), "row 10 column 44 shown") << "on the account after the read";
+    EXPECT_EQ(terminal_->CursorAt("row 10 column 44 shown"), "row 10 column 44 shown") << "on the account after the read";
 
     std::vector<std::string> expected(25, row({}));
     expected[0] = row({{1, "\u2554" + repeat(H, 77) + "\u2557"}});
@@ -253,30 +198,30 @@ TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
 
     if (const char* dir = std::getenv("KR_SCREENSHOT_DIR"))
         std::ofstream(std::string(dir) + "/cash_account.ansi")
-            << output(tmux({"capture-pane", "-e", "-N", "-p", "-t", "maint"}));
+            << terminal_->ColouredScreen();
 
     // Alt+Z from the terminal opens the account's zoom window over the
     // screen, positioned by the account in the field (shown as the search
     // line); Esc closes it and the screen is as before.
-    keys({"M-z"});
-    ASSERT_TRUE(waitFor("\u2554 Accounts", seen)) << seen;
+    terminal_->SendKeys({"M-z"});
+    ASSERT_TRUE(terminal_->WaitFor("\u2554 Accounts", seen)) << seen;
     const Screen zoom = cellsNow();
     EXPECT_EQ(textOf(zoom[4]).find("\u2554 Accounts \u2550"), textOf(zoom[4]).find("\u2554")) << textOf(zoom[4]);
     EXPECT_NE(textOf(zoom[7]).find(V + "\u25ba1000 - 0000 \u2502 OPERATING CASH"), std::string::npos) << textOf(zoom[7]);
     EXPECT_NE(textOf(zoom[9]).find(V + "  1000 - 0000 "), std::string::npos) << "the search line\n" << textOf(zoom[9]);
     if (const char* dir = std::getenv("KR_SCREENSHOT_DIR"))
         std::ofstream(std::string(dir) + "/cash_account_zoom.ansi")
-            << output(tmux({"capture-pane", "-e", "-N", "-p", "-t", "maint"}));
-    keys({"Escape"});
-    for (int i = 0; i < 500 && screen().find("\u2554 Accounts") != std::string::npos; ++i)
+            << terminal_->ColouredScreen();
+    terminal_->SendKeys({"Escape"});
+    for (int i = 0; i < 500 && terminal_->Screen().find("\u2554 Accounts") != std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const Screen back = cellsNow();
     for (int r = 1; r <= 25; ++r)
         EXPECT_EQ(textOf(back[static_cast<std::size_t>(r - 1)]), expected[static_cast<std::size_t>(r - 1)])
             << "row " << r << " after the window";
 
-    keys({"Escape"});
-    ASSERT_TRUE(waitFor("CASH ACCOUNTS", seen)) << seen;
+    terminal_->SendKeys({"Escape"});
+    ASSERT_TRUE(terminal_->WaitFor("CASH ACCOUNTS", seen)) << seen;
 }
 
 TEST_F(MaintTerminal, WithTheChartTheAccountHasItsLookUpColourAndName) {
@@ -284,7 +229,7 @@ TEST_F(MaintTerminal, WithTheChartTheAccountHasItsLookUpColourAndName) {
     insert("KRACCNT", {"10000000" + pad("OPERATING CASH", 30) + "022924" + kr::rt::encodeMbfDouble(1234.5) + "   "});
     ASSERT_NO_FATAL_FAILURE(inquireFirstCashAccount());
     std::string seen;
-    ASSERT_TRUE(waitFor("CASH IN BANK - OPERATIN", seen)) << seen;
+    ASSERT_TRUE(terminal_->WaitFor("CASH IN BANK - OPERATIN", seen)) << seen;
     const Screen cells = cellsNow();
     EXPECT_EQ(textOf(cells[9]), row({{18, V + "\u25ba" + "CASH ACCOUNT         " + "\u25c4" + V}, {44, "1000"},
                                      {48, " - "}, {51, "0000"}, {57, "CASH IN BANK - OPERATIN"}}))
@@ -294,8 +239,8 @@ TEST_F(MaintTerminal, WithTheChartTheAccountHasItsLookUpColourAndName) {
         << "the current field's label in the current-line colour: the account has its look-up";
     const Cell& name = cells[9][56];
     EXPECT_EQ(std::make_pair(name.foreground, name.background), std::make_pair(15, 1)) << "the name highlighted";
-    keys({"Escape"});
-    ASSERT_TRUE(waitFor("CASH ACCOUNTS", seen)) << seen;
+    terminal_->SendKeys({"Escape"});
+    ASSERT_TRUE(terminal_->WaitFor("CASH ACCOUNTS", seen)) << seen;
 }
 
 }  // namespace

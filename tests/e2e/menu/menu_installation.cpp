@@ -27,32 +27,7 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 Run RunProgram(const std::vector<std::string>& argv) {
-    // The output goes to a file, read once the program has ended: a server
-    // the program leaves running (tmux) may keep its descriptors.
-    Run run;
-    char name[] = "/tmp/kr_e2e_menu_outXXXXXX";
-    const int out = ::mkstemp(name);
-    if (out < 0) return run;
-    ::unlink(name);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::close(out);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    char buf[4096];
-    ::lseek(out, 0, SEEK_SET);
-    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
-    ::close(out);
-    return run;
+    return testsupport::RunProgram(argv, testsupport::Collect::OutputAndErrors);
 }
 
 MenuInstallation::MenuInstallation(const std::string& name, const std::string& areaSettings)

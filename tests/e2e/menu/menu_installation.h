@@ -3,6 +3,8 @@
 // run on it headless with a key script.
 #pragma once
 
+#include "tests/support/program_run.h"
+
 #include <string>
 #include <vector>
 
@@ -11,11 +13,9 @@ namespace kr::menutest {
 std::string Word(int value);  // a 16-bit integer as stored
 std::string Padded(std::string text, std::size_t width);
 
-// The output and exit status of a program run from an argument vector.
-struct Run {
-    int status = -1;
-    std::string output;
-};
+// The output (with the errors) and exit status of a program run from an
+// argument vector.
+using Run = testsupport::ProgramRun;
 Run RunProgram(const std::vector<std::string>& argv);
 
 class MenuInstallation {

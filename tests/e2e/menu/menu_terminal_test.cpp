@@ -2,6 +2,7 @@
 // under tmux (its own server, killed afterwards): the menu is shown with its
 // boxes, the arrow keys move the bar, Esc leaves the module.
 #include "tests/e2e/menu/menu_installation.h"
+#include "tests/support/tmux_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -23,37 +25,21 @@ class MenuTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::string(KR_TMUX).empty()) GTEST_SKIP() << "tmux is not installed";
-        socket_ = "krmenu" + std::to_string(::getpid());
+        terminal_.emplace(KR_TMUX, "krmenu" + std::to_string(::getpid()), "menu");
     }
     void TearDown() override {
         stopWatcher();
-        if (!socket_.empty()) RunProgram(tmux({"kill-server"}));
+        terminal_.reset();
     }
-    std::vector<std::string> tmux(std::vector<std::string> args) const {
-        // tmux is started as LC_ALL=C.UTF-8 tmux -u, through env from an argument vector.
-        std::vector<std::string> argv = {"/usr/bin/env", "LC_ALL=C.UTF-8", KR_TMUX, "-u", "-L", socket_, "-f", "/dev/null"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return argv;
-    }
-    std::string screen() const { return RunProgram(tmux({"capture-pane", "-p", "-t", "menu"})).output; }
     std::string row(int n) const {
-        std::istringstream in(screen());
+        std::istringstream in(terminal_->Screen());
         std::string line;
         for (int i = 1; i <= n && std::getline(in, line); ++i) {
         }
         return line;
     }
-    // Waits until the screen holds `text`; the screen as it is otherwise.
-    bool waitFor(const std::string& text, std::string& seen) const {
-        for (int i = 0; i < 300; ++i) {
-            seen = screen();
-            if (seen.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
     std::string barRow() const {
-        std::istringstream in(screen());
+        std::istringstream in(terminal_->Screen());
         for (std::string line; std::getline(in, line);)
             if (line.find("\u25BA") != std::string::npos) return line;
         return "";
@@ -64,7 +50,7 @@ protected:
         int in[2], out[2];
         ASSERT_EQ(::pipe(in), 0);
         ASSERT_EQ(::pipe(out), 0);
-        const std::vector<std::string> argv = tmux({"-C", "attach-session", "-t", "menu"});
+        const std::vector<std::string> argv = terminal_->Command({"-C", "attach-session", "-t", "menu"});
         watcher_ = ::fork();
         if (watcher_ == 0) {
             ::dup2(in[0], 0);
@@ -102,7 +88,7 @@ protected:
         ::close(watcherOut_);
         watcher_ = 0;
     }
-    std::string socket_;
+    std::optional<kr::testsupport::TmuxTerminal> terminal_;
     pid_t watcher_ = 0;
     int watcherIn_ = -1, watcherOut_ = -1;
     std::string watched_;
@@ -113,26 +99,26 @@ TEST_F(MenuTerminal, RunShowsTheMenuArrowsMoveEscLeaves) {
     ASSERT_EQ(inst.error(), "");
     const std::string kr = std::string(KR_BIN_DIR) + "/kr";
     const kr::menutest::Run started =
-        RunProgram(tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-s",
+        RunProgram(terminal_->Command({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-s",
                          "menu", "-x", "80", "-y", "25", "-e", "LC_ALL=C.UTF-8", kr, "--home", inst.home(), "--station",
                          "S1", ";", "set-option", "-g", "window-size", "manual"}));
     ASSERT_EQ(started.status, 0) << started.output;
     std::string seen;
-    ASSERT_TRUE(waitFor("PROCESSING COMPANY: DEMO - DEMO COMPANY", seen)) << seen;
+    ASSERT_TRUE(terminal_->WaitFor("PROCESSING COMPANY: DEMO - DEMO COMPANY", seen, 300)) << seen;
     EXPECT_NE(seen.find("BANK BOOK MAIN MENU"), std::string::npos) << seen;
     EXPECT_NE(seen.find("\u2554\u2550\u2550\u2550"), std::string::npos) << "double-line box corners: " << seen;
     EXPECT_NE(barRow().find("FILE MAINTENANCE"), std::string::npos) << seen;
 
-    RunProgram(tmux({"send-keys", "-t", "menu", "Down"}));
-    ASSERT_TRUE(waitFor("\u25BA      TRANSACTION ENTRY", seen)) << seen;
-    RunProgram(tmux({"send-keys", "-t", "menu", "Up"}));
-    RunProgram(tmux({"send-keys", "-t", "menu", "Up"}));
-    ASSERT_TRUE(waitFor("\u25BA         PERIOD END", seen)) << "Up from the first item goes to the last: " << seen;
+    terminal_->SendKeys({"Down"});
+    ASSERT_TRUE(terminal_->WaitFor("\u25BA      TRANSACTION ENTRY", seen, 300)) << seen;
+    terminal_->SendKeys({"Up"});
+    terminal_->SendKeys({"Up"});
+    ASSERT_TRUE(terminal_->WaitFor("\u25BA         PERIOD END", seen, 300)) << "Up from the first item goes to the last: " << seen;
 
     attachWatcher();
-    RunProgram(tmux({"send-keys", "-t", "menu", "Escape"}));
+    terminal_->SendKeys({"Escape"});
     EXPECT_TRUE(watchFor("RETURNING TO MASTER MENU")) << watched_;
-    ASSERT_TRUE(waitFor("Pane is dead (status 0", seen)) << "the session ended: " << seen;
+    ASSERT_TRUE(terminal_->WaitFor("Pane is dead (status 0", seen, 300)) << "the session ended: " << seen;
 }
 
 }  // namespace
