@@ -18,12 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr) {
+std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr, const std::string& input = "") {
     char name[] = "/tmp/kr_e2e_rptsel_outXXXXXX";
     const int out = ::mkstemp(name);
     ::unlink(name);
+    char inName[] = "/tmp/kr_e2e_rptsel_inXXXXXX";
+    const int in = ::mkstemp(inName);
+    ::unlink(inName);
+    if (::write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return "";
+    ::lseek(in, 0, SEEK_SET);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(out, 2);
         std::vector<char*> args;
@@ -40,6 +46,7 @@ std::string RunProgram(const std::vector<std::string>& argv, int* status = nullp
     ::lseek(out, 0, SEEK_SET);
     for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
     ::close(out);
+    ::close(in);
     return text;
 }
 
@@ -104,6 +111,13 @@ public:
 
     std::string Dump(const std::string& file) const {
         return RunProgram({std::string(KR_BIN_DIR) + "/kr-db", "dump", home_ + "/drive_c/SUITE/DEMO", file});
+    }
+
+    // kr-db load of `records` (one record a line) into the company's file.
+    bool Load(const std::string& file, const std::string& records) const {
+        int status = 0;
+        RunProgram({std::string(KR_BIN_DIR) + "/kr-db", "load", home_ + "/drive_c/SUITE/DEMO", file}, &status, records);
+        return status == 0;
     }
 
 private:
@@ -208,6 +222,82 @@ TEST(ReportSelectionSession, EscOnTheSequenceListReturnsToTheMenu) {
     ASSERT_EQ(inst.Session("<Down> <Down> <Enter> <Esc> <Esc> <Esc>", log), 0) << log;
     EXPECT_TRUE(inst.HandOvers().empty());
     EXPECT_NE(log.find("--- KRMENU", log.find("SEQUENCE BY:")), std::string::npos) << log;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+const std::string TypeList = ReportsMenu + "<Down> <Enter> ";
+
+TEST(ReportSelectionSession, SetActionsOnTheDistributionTypeScreen) {
+    Installation inst(TestName());
+    ASSERT_EQ(inst.error(), "");
+    std::string keys = TypeList;
+    keys += "\"A1\" \"FIRST SET\" <Enter> <Alt+A> <F1> ";                          // Add A1
+    keys += "<F2> \"B1\" \"SECOND SET\" <Enter> \"C\" <Enter> <Alt+A> <F1> ";      // Add B1
+    keys += "<F2> <Alt+F> <F1> <Alt+N> <F1> <Alt+N> <F1> <Enter> ";                 // First, Next, Next past the end
+    keys += "<F2> \"A1\" <Alt+A> <F1> <Enter> ";                                     // Add of an existing key
+    keys += "<F2> <Alt+A> <F1> <Enter> ";                                             // Add without a key
+    keys += "<Alt+I> <F1> <Alt+D> <F1> ";                                             // Inquire the first set, Delete it
+    keys += "<Esc> <Esc> <Esc> <Esc>";
+    std::string log;
+    ASSERT_EQ(inst.Session(keys, log), 0) << log;
+    EXPECT_NE(log.find("   END OF KEY - 'LISTING KEY'"), std::string::npos) << log;
+    EXPECT_NE(log.find("DUPLICATE KEY VALUE"), std::string::npos) << log;
+    EXPECT_NE(log.find("INVALID LISTING KEY"), std::string::npos) << log;
+    EXPECT_NE(log.find("SECOND SET"), std::string::npos) << log;
+    const std::string dump = inst.Dump("KRPARAMS");
+    EXPECT_EQ(dump.find("FIRST SET"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(Padded("B1SECOND SET", 27) + "C   "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("021"), std::string::npos) << dump;
+    EXPECT_TRUE(inst.HandOvers().empty());
+}
+
+TEST(ReportSelectionSession, EndingBeforeBeginningPutsTheCursorBackOnTheBeginning) {
+    Installation inst(TestName());
+    ASSERT_EQ(inst.error(), "");
+    // B to A is refused as the ending is left; the A typed next lands in the
+    // beginning, and A to A is processed.
+    const std::string keys =
+        TypeList + "<Down> <Down> \"B\" <Enter> \"A\" <Enter> \"A\" <Enter> <F1> <Down> <Enter> <Esc> <Esc> <Esc>";
+    std::string log;
+    ASSERT_EQ(inst.Session(keys, log), 0) << log;
+    const auto h = inst.HandOvers();
+    ASSERT_EQ(h.size(), 1u) << log;
+    EXPECT_EQ(h[0].at("ListingType"), "2");
+    EXPECT_EQ(h[0].at("Range1"), "1,2,3,2");
+    EXPECT_EQ(h[0].at("RangeValue1"), "[A ]0");
+    EXPECT_EQ(h[0].at("RangeValue2"), "[A ]0");
+    EXPECT_EQ(h[0].at("FieldValue2"), "[  ]");
+}
+
+TEST(ReportSelectionSession, EscInTheOutputSelectionReturnsToTheMenu) {
+    Installation inst(TestName());
+    ASSERT_EQ(inst.error(), "");
+    std::string log;
+    ASSERT_EQ(inst.Session(ReportsMenu + "<Enter> <F1> <Esc> <Esc> <Esc>", log), 0) << log;
+    EXPECT_TRUE(inst.HandOvers().empty());
+    EXPECT_NE(log.find("--- KRMENU", log.rfind("--- KRRPTMNT")), std::string::npos) << log;
+}
+
+TEST(ReportSelectionSession, SavedSetWhoseRangeNoLongerConvertsOpensTheScreen) {
+    Installation inst(TestName());
+    std::string record = Padded("K1OUT OF ORDER", 27) + "B A ";
+    record = Padded(record, 251) + "021";
+    record = Padded(record, 255);
+    ASSERT_TRUE(inst.Load("KRPARAMS", record + "\n"));
+    ASSERT_EQ(inst.error(), "");
+    // The set is chosen; its ending is refused, so the screen shows it with
+    // the values; Esc leaves for the menu.
+    std::string log;
+    ASSERT_EQ(inst.Session(TypeList + "<Enter> <Esc> <Esc> <Esc>", log), 0) << log;
+    EXPECT_NE(log.find("OUT OF ORDER"), std::string::npos) << log;
+    const std::size_t screen = log.find("<F1>=Process, <F2>=Clear Screen");
+    ASSERT_NE(screen, std::string::npos) << log;
+    EXPECT_NE(log.find("K1", log.rfind("--- KRRPTMNT", screen)), std::string::npos) << log;
+    EXPECT_TRUE(inst.HandOvers().empty());
 }
 
 }  // namespace
