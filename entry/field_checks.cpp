@@ -3,6 +3,7 @@
 // and the date check), the automatic document number, and browsing the type
 // file or the G/L chart with F7 and F8.
 #include "entry/entry_program.h"
+#include "platform/recman/operations.h"
 
 #include "frame/file_status.h"
 #include "frame/normalise_key.h"
@@ -17,13 +18,6 @@ namespace kr::entry {
 
 namespace {
 
-constexpr int OpGetEqual = 5;
-constexpr int OpGetNext = 6;
-constexpr int OpGetPrevious = 7;
-constexpr int OpGetGreaterOrEqual = 9;
-constexpr int OpGetLessOrEqual = 11;
-constexpr int OpGetFirst = 12;
-constexpr int OpGetLast = 13;
 
 constexpr std::string_view LedgerLabel = "G/L ACCT: ";
 constexpr std::string_view LedgerNotFound = "NOT FOUND       ";
@@ -117,7 +111,7 @@ void EntryProgram::showTypeFound() {
 bool EntryProgram::typeLookUp() {
     std::string key = frame::NormaliseKey(FieldText(currentLine(), 5));
     SetFieldText(currentLine(), 5, key);
-    if (prog_.PerformFileOperation(TypeSlot, OpGetEqual, key, 0) == frame::StatusOk) {
+    if (prog_.PerformFileOperation(TypeSlot, recman::kOpGetEqual, key, 0) == frame::StatusOk) {
         showTypeFound();
         return true;
     }
@@ -141,7 +135,7 @@ bool EntryProgram::ledgerLookUp() {
     SetFieldText(currentLine(), 8, key.substr(4, 4));
     showFieldNormal(7, line_);
     showFieldNormal(8, line_);
-    if (prog_.PerformFileOperation(ChartSlot, OpGetEqual, key, 0) == frame::StatusOk) {
+    if (prog_.PerformFileOperation(ChartSlot, recman::kOpGetEqual, key, 0) == frame::StatusOk) {
         showLedgerName(part(b_.RecordBuffer[ChartSlot], 8, 16));
         return true;
     }
@@ -167,12 +161,12 @@ void EntryProgram::browse(bool forward) {
                                  frame::NormaliseKey(FieldText(currentLine(), 8));
     if (frame::IsZerosOnly(key)) return;
     const bool stepping = offset_ == 1;
-    int op = stepping ? (forward ? OpGetNext : OpGetPrevious) : (forward ? OpGetGreaterOrEqual : OpGetLessOrEqual);
+    int op = stepping ? (forward ? recman::kOpGetNext : recman::kOpGetPrevious) : (forward ? recman::kOpGetGreaterOrEqual : recman::kOpGetLessOrEqual);
     int status = prog_.PerformFileOperation(slot, op, key, 0);
     // Stepping off an end of the file (or from no position yet) starts again
     // from the other end.
     if (stepping && (status == frame::StatusEndOfFile || status == frame::StatusInvalidPositioning)) {
-        op = forward ? OpGetFirst : OpGetLast;
+        op = forward ? recman::kOpGetFirst : recman::kOpGetLast;
         status = prog_.PerformFileOperation(slot, op, key, 0);
     }
     if (status != frame::StatusOk) {

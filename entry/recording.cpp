@@ -2,6 +2,7 @@
 // next document number in one record-manager transaction, and leaving the
 // program with its question.
 #include "entry/entry_program.h"
+#include "platform/recman/operations.h"
 
 #include "frame/file_status.h"
 #include "maint/records/control_records.h"
@@ -13,9 +14,6 @@ namespace kr::entry {
 
 namespace {
 
-constexpr int OpInsert = 2;
-constexpr int OpUpdate = 3;
-constexpr int OpGetEqualLocked = 205;
 
 std::string lineName(int page, int line) {
     return "Line " + std::to_string(line) + " of page " + std::to_string(page);
@@ -89,7 +87,7 @@ bool EntryProgram::recordBatch() {
             if (IsUnrecordedLine(l)) continue;
             b_.RecordBuffer[TransactionSlot] = TransactionRecord(l);
             key.assign(30, ' ');
-            const int status = prog_.PerformFileOperation(TransactionSlot, OpInsert, key, 0);
+            const int status = prog_.PerformFileOperation(TransactionSlot, recman::kOpInsert, key, 0);
             if (status != frame::StatusOk) {
                 key.assign(30, ' ');
                 prog_.PerformFileOperation(TransactionSlot, frame::OpAbortTransaction, key, 0);
@@ -100,11 +98,11 @@ bool EntryProgram::recordBatch() {
         }
     }
     key = "R1";
-    if (prog_.PerformFileOperation(ControlSlot, OpGetEqualLocked, key, 0) == frame::StatusOk) {
+    if (prog_.PerformFileOperation(ControlSlot, recman::kOpGetEqual + recman::kLockBias, key, 0) == frame::StatusOk) {
         records::NumberingRecord numbering(b_.RecordBuffer[ControlSlot]);
         numbering.setNextDocumentNo(lastDocumentNo_ + 1);
         b_.RecordBuffer[ControlSlot] = numbering.bytes();
-        prog_.PerformFileOperation(ControlSlot, OpUpdate, key, 0);
+        prog_.PerformFileOperation(ControlSlot, recman::kOpUpdate, key, 0);
     }
     key.assign(30, ' ');
     prog_.PerformFileOperation(TransactionSlot, frame::OpEndTransaction, key, 0);

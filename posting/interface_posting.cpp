@@ -1,6 +1,7 @@
 // The interface posting run: choice of systems, AS OF date, the posting of
 // each system's items, the "R0" stamp and the final status screen.
 #include "posting/interface_posting.h"
+#include "platform/recman/operations.h"
 
 #include "frame/file_status.h"
 #include "frame/numeric_helpers.h"
@@ -13,13 +14,6 @@ namespace {
 
 constexpr int ReconSlotIp = 1;
 constexpr int ControlSlotIp = 13;
-constexpr int OpInsert = 2;
-constexpr int OpUpdate = 3;
-constexpr int OpDelete = 4;
-constexpr int OpGetEqual = 5;
-constexpr int OpGetNext = 6;
-constexpr int OpGetFirst = 12;
-constexpr int LockBias = 200;
 
 const std::string& switchOf(const frame::CommonBlock& b, std::size_t i) {
     return i == 0 ? b.ARInterface : i == 1 ? b.APInterface : b.PRInterface;
@@ -85,7 +79,7 @@ InterfacePosting::Outcome InterfacePosting::PostOtherSystems() {
     // The switches are the options record's: without an "R0" every switch
     // is off, nothing is posted and there is no record to stamp.
     std::string key = "R0";
-    const bool haveOptions = p_.PerformFileOperation(ControlSlotIp, OpGetEqual, key, 0) == frame::StatusOk;
+    const bool haveOptions = p_.PerformFileOperation(ControlSlotIp, recman::kOpGetEqual, key, 0) == frame::StatusOk;
     for (std::size_t i = 0; i < 3; ++i) {
         if (!haveOptions || !selected_[i] || switchOf(b, i) != "Y") continue;
         if (!PostSystem(i, asOf)) return Outcome::NothingPosted;
@@ -94,11 +88,11 @@ InterfacePosting::Outcome InterfacePosting::PostOtherSystems() {
     bool stamped = false;
     if (haveOptions) {
         key = "R0";
-        int status = p_.PerformFileOperation(ControlSlotIp, OpGetEqual + LockBias, key, 0);
+        int status = p_.PerformFileOperation(ControlSlotIp, recman::kOpGetEqual + recman::kLockBias, key, 0);
         if (status == frame::StatusOk) {
             b.RecordBuffer[ControlSlotIp].replace(137, 6, asOf.substr(2, 4) + asOf.substr(0, 2));
             key = "R0";
-            status = p_.PerformFileOperation(ControlSlotIp, OpUpdate, key, 0);
+            status = p_.PerformFileOperation(ControlSlotIp, recman::kOpUpdate, key, 0);
             if (status != frame::StatusOk) {
                 Refuse("UPDATE OF \"R0\" REFUSED, STATUS " + std::to_string(status) + " - NOTHING WAS POSTED");
                 return Outcome::NothingPosted;
@@ -131,7 +125,7 @@ bool InterfacePosting::PostSystem(std::size_t i, const std::string& asOf) {
 
     const std::size_t dateAt = static_cast<std::size_t>(s.documentLength);
     std::string key(6, ' ');
-    int status = p_.PerformFileOperation(s.slot, OpGetFirst + LockBias, key, 0);
+    int status = p_.PerformFileOperation(s.slot, recman::kOpGetFirst + recman::kLockBias, key, 0);
     while (status == frame::StatusOk) {
         const std::string kept = key;
         const std::string record = b.RecordBuffer[static_cast<std::size_t>(s.slot)];
@@ -141,13 +135,13 @@ bool InterfacePosting::PostSystem(std::size_t i, const std::string& asOf) {
             b.RecordBuffer[ReconSlotIp] = BankBookItemFromInterface(s, record);
             b.RecordBuffer[ReconSlotIp].resize(static_cast<std::size_t>(b.RecordLength[ReconSlotIp]), ' ');
             key = b.RecordBuffer[ReconSlotIp].substr(0, 6);
-            status = p_.PerformFileOperation(ReconSlotIp, OpInsert, key, 0);
+            status = p_.PerformFileOperation(ReconSlotIp, recman::kOpInsert, key, 0);
             if (status != frame::StatusOk) {
                 Refuse("WRITE TO KRRECON REFUSED, STATUS " + std::to_string(status) + " - NOTHING WAS POSTED");
                 return false;
             }
             key = kept;
-            status = p_.PerformFileOperation(s.slot, OpDelete, key, 0);
+            status = p_.PerformFileOperation(s.slot, recman::kOpDelete, key, 0);
             if (status != frame::StatusOk) {
                 Refuse("DELETE IN " + std::string(s.fileName) + " REFUSED, STATUS " + std::to_string(status) +
                        " - NOTHING WAS POSTED");
@@ -156,7 +150,7 @@ bool InterfacePosting::PostSystem(std::size_t i, const std::string& asOf) {
             ++posted_[i];
         }
         key = kept;
-        status = p_.PerformFileOperation(s.slot, OpGetNext + LockBias, key, 0);
+        status = p_.PerformFileOperation(s.slot, recman::kOpGetNext + recman::kLockBias, key, 0);
     }
     if (status != frame::StatusEndOfFile) {
         Refuse("READ OF " + std::string(s.fileName) + " REFUSED, STATUS " + std::to_string(status) +

@@ -1,6 +1,7 @@
 // The period-end run: warnings, the AS OF date, the purge of KRDIST and the
 // stamp of "R1", in one transaction.
 #include "posting/period_end.h"
+#include "platform/recman/operations.h"
 
 #include "frame/file_status.h"
 #include "posting/as_of_date.h"
@@ -9,12 +10,6 @@ namespace kr::posting {
 namespace {
 
 constexpr int DistSlotPe = 4;
-constexpr int OpUpdate = 3;
-constexpr int OpDelete = 4;
-constexpr int OpGetEqual = 5;
-constexpr int OpGetNext = 6;
-constexpr int OpGetFirst = 12;
-constexpr int LockBias = 200;
 
 }  // namespace
 
@@ -50,7 +45,7 @@ PeriodEnd::Outcome PeriodEnd::RunPeriodEnd() {
 
     pass_.Begin(DistSlotPe);
     std::string key(6, ' ');
-    int status = p_.PerformFileOperation(DistSlotPe, OpGetFirst + LockBias, key, 0);
+    int status = p_.PerformFileOperation(DistSlotPe, recman::kOpGetFirst + recman::kLockBias, key, 0);
     if (status == frame::StatusOk) p_.PromptInput(0, 0, "", 0, {0, 1, 0, 0}, "");
     while (status == frame::StatusOk) {
         const std::string& record = b.RecordBuffer[DistSlotPe];
@@ -58,14 +53,14 @@ PeriodEnd::Outcome PeriodEnd::RunPeriodEnd() {
         p_.Message = "PROCESSING DOCUMENT: " + documentNo;
         ShowPeriodEndProgress();
         if (!DatedAfter(record.substr(46, 6), asOf)) {
-            status = p_.PerformFileOperation(DistSlotPe, OpDelete, key, 0);
+            status = p_.PerformFileOperation(DistSlotPe, recman::kOpDelete, key, 0);
             if (status != frame::StatusOk) {
                 Refuse("DELETE IN KRDIST REFUSED, STATUS " + std::to_string(status) + " - NOTHING WAS PURGED");
                 return Outcome::NothingDone;
             }
             ++purged_;
         }
-        status = p_.PerformFileOperation(DistSlotPe, OpGetNext + LockBias, key, 0);
+        status = p_.PerformFileOperation(DistSlotPe, recman::kOpGetNext + recman::kLockBias, key, 0);
     }
     if (status != frame::StatusEndOfFile) {
         Refuse("READ OF KRDIST REFUSED, STATUS " + std::to_string(status) + " - NOTHING WAS PURGED");
@@ -73,7 +68,7 @@ PeriodEnd::Outcome PeriodEnd::RunPeriodEnd() {
     }
 
     key = "R1";
-    status = p_.PerformFileOperation(ControlSlot, OpGetEqual, key, 0);
+    status = p_.PerformFileOperation(ControlSlot, recman::kOpGetEqual, key, 0);
     if (status != frame::StatusOk) {
         Refuse(std::string(MissingR1Text));
         return Outcome::NothingDone;
@@ -81,7 +76,7 @@ PeriodEnd::Outcome PeriodEnd::RunPeriodEnd() {
     std::string& r1 = b.RecordBuffer[ControlSlot];
     r1.replace(2, 6, asOf.substr(2, 4) + asOf.substr(0, 2));
     key = "R1";
-    status = p_.PerformFileOperation(ControlSlot, OpUpdate, key, 0);
+    status = p_.PerformFileOperation(ControlSlot, recman::kOpUpdate, key, 0);
     if (status != frame::StatusOk) {
         Refuse("UPDATE OF \"R1\" REFUSED, STATUS " + std::to_string(status) + " - NOTHING WAS PURGED");
         return Outcome::NothingDone;

@@ -1,6 +1,7 @@
 // The transaction posting pass, the log lines it prints and the emptying of
 // KRTRAN inside the pass's transaction.
 #include "posting/transaction_posting.h"
+#include "platform/recman/operations.h"
 
 #include "frame/file_status.h"
 #include "frame/numeric_helpers.h"
@@ -15,11 +16,6 @@
 namespace kr::posting {
 namespace {
 
-constexpr int OpInsert = 2;
-constexpr int OpDelete = 4;
-constexpr int OpGetNext = 6;
-constexpr int OpGetFirst = 12;
-constexpr int OpCreate = 14;
 
 }  // namespace
 
@@ -35,7 +31,7 @@ TransactionPosting::Outcome TransactionPosting::PostManualTransactions() {
     // between the first read and the emptying of KRTRAN.
     pass_.Begin(TranSlot);
     std::string key(6, ' ');
-    int status = p_.PerformFileOperation(TranSlot, OpGetFirst, key, 0);
+    int status = p_.PerformFileOperation(TranSlot, recman::kOpGetFirst, key, 0);
     if (status == frame::StatusEndOfFile) {
         pass_.Release();
         ReportNothingToPost();
@@ -60,7 +56,7 @@ TransactionPosting::Outcome TransactionPosting::PostManualTransactions() {
         b.RecordBuffer[DistSlot] = d.bytes();
         b.RecordBuffer[DistSlot].resize(static_cast<std::size_t>(b.RecordLength[DistSlot]), ' ');
         key = t.documentNo();
-        status = p_.PerformFileOperation(DistSlot, OpInsert, key, 0);
+        status = p_.PerformFileOperation(DistSlot, recman::kOpInsert, key, 0);
         if (status != frame::StatusOk) {
             RefusePass("KRDIST", status);
             return Outcome::NothingPosted;
@@ -79,7 +75,7 @@ TransactionPosting::Outcome TransactionPosting::PostManualTransactions() {
         b.RecordBuffer[ReconSlot] = r.bytes();
         b.RecordBuffer[ReconSlot].resize(static_cast<std::size_t>(b.RecordLength[ReconSlot]), ' ');
         key = t.documentNo();
-        status = p_.PerformFileOperation(ReconSlot, OpInsert, key, 0);
+        status = p_.PerformFileOperation(ReconSlot, recman::kOpInsert, key, 0);
         if (status != frame::StatusOk) {
             RefusePass("KRRECON", status);
             return Outcome::NothingPosted;
@@ -89,7 +85,7 @@ TransactionPosting::Outcome TransactionPosting::PostManualTransactions() {
         ++posted_;
 
         key = savedKey;
-        status = p_.PerformFileOperation(TranSlot, OpGetNext, key, 0);
+        status = p_.PerformFileOperation(TranSlot, recman::kOpGetNext, key, 0);
     }
     if (status != frame::StatusEndOfFile) {
         RefusePass("KRTRAN", status);
@@ -164,7 +160,7 @@ bool TransactionPosting::ClearDataFile(int slot) {
     if (status == frame::StatusOk) {
         key = b.FileDirectory[f] + "\\" + b.FileName[f] + std::string(1, '\0');
         p_.SetQuietFlag();
-        status = p_.PerformFileOperation(slot, OpCreate, key, 0);
+        status = p_.PerformFileOperation(slot, recman::kOpCreate, key, 0);
     }
     b.RecordBuffer[f] = std::string(static_cast<std::size_t>(b.RecordLength[f]), ' ');
     return status == frame::StatusOk || PurgeDataFileRecords(slot);
@@ -197,14 +193,14 @@ bool TransactionPosting::PurgeDataFileRecords(int slot) {
     b.RecordBuffer[f] = std::string(static_cast<std::size_t>(b.RecordLength[f]), ' ');
 
     key = std::string(30, ' ');
-    int status = p_.PerformFileOperation(slot, OpGetFirst, key, 0);
+    int status = p_.PerformFileOperation(slot, recman::kOpGetFirst, key, 0);
     while (status == frame::StatusOk) {
         ++purgeCounter_;
         p_.PositionCursor(13, 41);
         p_.ShowMessageText(lib::NumberText(purgeCounter_) + " of" + lib::NumberText(recordCount));
-        status = p_.PerformFileOperation(slot, OpDelete, key, 0);
+        status = p_.PerformFileOperation(slot, recman::kOpDelete, key, 0);
         if (status != frame::StatusOk) break;
-        status = p_.PerformFileOperation(slot, OpGetNext, key, 0);
+        status = p_.PerformFileOperation(slot, recman::kOpGetNext, key, 0);
     }
     if (status != frame::StatusEndOfFile) {
         RefusePass(b.FileName[f], status);

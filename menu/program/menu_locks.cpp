@@ -2,6 +2,7 @@
 // lock tokens of its group taken with a no-wait lock, the holder record, and
 // the menu's handling of a token held by another station.
 #include "frame/file_status.h"
+#include "platform/recman/operations.h"
 #include "frame/numeric_helpers.h"
 #include "menu/definition/security_records.h"
 #include "menu/program/menu_program.h"
@@ -12,9 +13,6 @@
 namespace kr::menu {
 namespace {
 
-constexpr int OpGetEqual = 5;
-constexpr int OpGetNext = 6;
-constexpr int OpUpdate = 3;
 constexpr int NoWaitLock = 200;
 
 }  // namespace
@@ -25,7 +23,7 @@ bool MenuProgram::itemSecurityAllows(const DefinitionItem& item) {
         return true;
     }
     std::string key = SecurityKey(item.program, item.optionNumber);
-    const int status = prog_.PerformFileOperation(SecurityFileSlot, OpGetEqual, key, 0);
+    const int status = prog_.PerformFileOperation(SecurityFileSlot, recman::kOpGetEqual, key, 0);
     if (status != 0) {
         b_.ProgramParameter().clear();
         return true;
@@ -48,7 +46,7 @@ int MenuProgram::lockToken(int token) {
     for (;;) {
         std::string key = LockKey(token);
         key.resize(30, ' ');
-        const int status = prog_.hooks().recordManager(OpGetEqual + NoWaitLock, key, 0, b_.RecordBuffer[LockSlot], LockSlot);
+        const int status = prog_.hooks().recordManager(recman::kOpGetEqual + NoWaitLock, key, 0, b_.RecordBuffer[LockSlot], LockSlot);
         if (status == frame::StatusOk || status == frame::StatusKeyNotFound) return status;
         if (status == frame::StatusRecordInUse || status == frame::StatusFileInUse) {
             rt::Pause(b_.LockWaitCount);
@@ -78,14 +76,14 @@ int MenuProgram::lockToken(int token) {
             prog_.hooks().endProcess(0);
             std::abort();
         }
-        prog_.AbortOnRecordManagerError(LockSlot, OpGetEqual + NoWaitLock, 0, key, status);
+        prog_.AbortOnRecordManagerError(LockSlot, recman::kOpGetEqual + NoWaitLock, 0, key, status);
     }
 }
 
 void MenuProgram::holderNotice(int token) {
     std::string key = LockKey(token + 1);
     prog_.SetQuietFlag();
-    const int status = prog_.PerformFileOperation(LockSlot, OpGetEqual, key, 0);
+    const int status = prog_.PerformFileOperation(LockSlot, recman::kOpGetEqual, key, 0);
     const LockHolderRecord holder =
         ParseLockHolderRecord(status == 0 ? b_.RecordBuffer[LockSlot] : std::string(LockRecordLength, ' '));
     const std::string& user = holder.user;
@@ -139,13 +137,13 @@ void MenuProgram::writeHolderRecord(const DefinitionItem& item) {
     }
     holder.program = item.text;
     std::string key = LockKey(token);
-    const int status = prog_.PerformFileOperation(LockSlot, OpGetNext, key, 0);
+    const int status = prog_.PerformFileOperation(LockSlot, recman::kOpGetNext, key, 0);
     if (status != 0) return;
     // Positions 3-42 are the holder's; the rest of the record stays as stored.
     std::string& r = b_.RecordBuffer[LockSlot];
     r.resize(LockRecordLength, ' ');
     r.replace(2, 40, LockHolderRecordBytes(holder).substr(2, 40));
-    prog_.PerformFileOperation(LockSlot, OpUpdate, key, 0);
+    prog_.PerformFileOperation(LockSlot, recman::kOpUpdate, key, 0);
 }
 
 }  // namespace kr::menu
