@@ -300,4 +300,31 @@ TEST(ReportSelectionSession, SavedSetWhoseRangeNoLongerConvertsOpensTheScreen) {
     EXPECT_TRUE(inst.HandOvers().empty());
 }
 
+TEST(ReportSelectionSession, RunTimeFieldOfASavedSetIsAskedOnTheScreen) {
+    Installation inst(TestName());
+    ASSERT_TRUE(inst.Load("KRACCNT", Padded("10000001FIRST NATIONAL", 55) + "\n"));
+    std::string record = Padded("R1ASK ACCOUNT", 27) + "!       @     Y";
+    record = Padded(Padded(record, 251) + "081", 255);
+    ASSERT_TRUE(inst.Load("KRPARAMS", record + "\n"));
+    ASSERT_EQ(inst.error(), "");
+    // Reconcile balances by DATE: the set asks for its cash account; the
+    // cursor starts on it, the account is typed and the run processed (no
+    // output selection).
+    const std::string keys =
+        "<Down> <Down> <Down> <Down> <Down> <Down> <Enter> <Enter> <Enter> <Enter> \"10000001\" <F1> <Esc> <Esc> <Esc>";
+    std::string log;
+    ASSERT_EQ(inst.Session(keys, log), 0) << log;
+    EXPECT_NE(log.find("FIRST NATIONAL"), std::string::npos) << log;
+    const auto h = inst.HandOvers();
+    ASSERT_EQ(h.size(), 1u) << log;
+    EXPECT_EQ(h[0].at("program"), "KRRECENT");
+    EXPECT_EQ(h[0].at("SequenceKeyNumber1"), "1");
+    EXPECT_EQ(h[0].at("Range1"), "14,8,3,8");
+    EXPECT_EQ(h[0].at("FieldValue1"), "[M]");
+    EXPECT_EQ(h[0].at("FieldValue4") + h[0].at("FieldValue5"), "[1000][0001]");
+    EXPECT_EQ(h[0].at("FieldValue6") + h[0].at("FieldValue7") + h[0].at("FieldValue8"), "[03][15][24]");
+    EXPECT_EQ(h[0].at("FieldValue9"), "[Y]");
+    EXPECT_EQ(h[0].at("ProgramTitle"), "[RECONCILE BALANCES BY: DATE]");
+}
+
 }  // namespace
