@@ -2,7 +2,8 @@
 // and recap (golden file) with the interface file it writes; a generating run
 // in direct mode that purges into the history, posts into GLTRAN and flags
 // "R9"; summary transactions that net each account group; a generating run
-// ended by a sort failure that leaves every file as it was.
+// ended by a sort failure or by an abort of the print that leaves every file
+// as it was; Esc answered "N" that goes on with the same report.
 #include "reports/dstrpt/distribution_report.h"
 #include "frame/file_status.h"
 #include "reports/dstrpt/slot_files.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -164,9 +166,16 @@ protected:
         exit = std::make_unique<ReportProgramExit>(*p, std::vector<int>{20, 21, 14, 17, 16, 19});
         exit->Install();
     }
-    std::string run() {
+    // `escAtPoll`: the key poll between lines finds Esc at that poll (from 1);
+    // 0: never. The answer to the abort question comes from the key script.
+    std::string run(int escAtPoll = 0) {
         DistributionReport report(*p, *exit);
         report.writer().TimeOfDay = [] { return std::string("10:20:30"); };
+        if (escAtPoll > 0) {
+            report.writer().PollKey = [this, escAtPoll, polls = 0]() mutable {
+                return ++polls == escAtPoll ? p->block().KeyEscape : std::string();
+            };
+        }
         try {
             report.Run();
         } catch (const Chained& c) {
@@ -253,6 +262,47 @@ TEST_F(DistributionRun, GeneratingRunEndedBySortFailureLeavesEveryFileAsItWas) {
     EXPECT_EQ(records("KRDIST").size(), distributions().size());
     EXPECT_TRUE(records("KRDISTH").empty());
     EXPECT_TRUE(records("GLTRAN").empty());
+}
+
+TEST_F(DistributionRun, EscAnsweredNoGoesOnWithTheSameReport) {
+    company_files('N', "");
+    program("N", "N", "\"N\" <Enter>");
+    EXPECT_EQ(run(3), "KRSHELL");
+    EXPECT_NE(screenLog().find("Abort Print? (Y/N) "), std::string::npos);
+    EXPECT_EQ(readBytes(dir / "REPORT.OUT"),
+              readBytes(fs::path(KR_SOURCE_DIR) / "reports/dstrpt/distribution_report.golden"));
+    EXPECT_EQ(header(interfaceRecords().at(0)), 6);
+}
+
+TEST_F(DistributionRun, AbortPartWayThroughAGeneratingDirectRunLeavesEveryFileAsItWas) {
+    company_files('Y', "KRDD" + std::string(30, ' '));
+    make("KRDISTH", {});
+    make("GLTRAN", {});
+    make("GLONE", {fit("R9ABCDEFGHIJKLMNOPQR", 255)});
+    // KRGLTRAN as an earlier interface-file run left it: a header of 3 and
+    // two transactions.
+    const std::string earlier = fit(std::string("\x03\x00", 2), 75) + std::string(75, 'A') + std::string(75, 'B');
+    std::ofstream(company / "KRGLTRAN", std::ios::binary) << earlier;
+
+    // Esc at the third record, after two were reported, deleted, copied and
+    // posted; the question answered "Y".
+    program("N", "Y", "\"Y\" <Enter>");
+    EXPECT_EQ(run(3), "KRSHELL");  // the first page went to disk
+
+    EXPECT_EQ(records("KRDIST").size(), distributions().size());
+    EXPECT_TRUE(records("KRDISTH").empty());
+    EXPECT_TRUE(records("GLTRAN").empty());
+    EXPECT_EQ(records("GLONE").at(0), fit("R9ABCDEFGHIJKLMNOPQR", 255));
+    EXPECT_EQ(readBytes(company / "KRGLTRAN"), earlier);
+
+    // The report stops before the third record, its page filled to the page
+    // length, with no recap.
+    const std::string report = readBytes(dir / "REPORT.OUT");
+    EXPECT_NE(report.find("000101"), std::string::npos);
+    EXPECT_NE(report.find("000102"), std::string::npos);
+    EXPECT_EQ(report.find("000103"), std::string::npos);
+    EXPECT_EQ(report.find("RECAP"), std::string::npos);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 66);
 }
 
 TEST_F(DistributionRun, EmptyDistributionFileWaitsForEscAndPrintsNothing) {

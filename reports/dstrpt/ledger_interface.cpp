@@ -78,7 +78,7 @@ void LedgerInterface::WriteGeneralLedgerTransaction(const std::string& account, 
     const std::string record =
         LedgerTransactionRecord(account, options_.JournalKey, description, mmddyy, reference, amount);
     ++counter_;
-    PutPlainRecord(program_, InterfaceFileSlot, counter_, record);
+    pending_.push_back(record);
     if (!direct_) return;
     frame::CommonBlock& b = program_.block();
     b.RecordBuffer[LedgerTransactionSlot] =
@@ -90,6 +90,9 @@ void LedgerInterface::WriteGeneralLedgerTransaction(const std::string& account, 
 }
 
 void LedgerInterface::CloseOff() {
+    long number = 2;
+    for (const std::string& record : pending_) PutPlainRecord(program_, InterfaceFileSlot, number++, record);
+    pending_.clear();
     if (direct_) counter_ = 0;
     std::string header;
     header += static_cast<char>(counter_ & 0xFF);

@@ -3,11 +3,18 @@
 // the G/L interface is on), one transaction per distribution or per account
 // group, and the close-off at the end of the run (the header record of
 // KRGLTRAN and the general ledger's "R9" flag).
+//
+// The transactions of the run are kept until the close-off and only then
+// written into KRGLTRAN, records 2 on and the header last: a run that ends
+// early (an abort of the print, a sort failure, a fatal status) leaves the
+// interface file of the previous run as it was, byte for byte, just as the
+// record-manager transaction leaves KRDIST, KRDISTH and GLTRAN.
 #pragma once
 
 #include "frame/program.h"
 
 #include <string>
+#include <vector>
 
 namespace kr::reports {
 
@@ -43,9 +50,12 @@ public:
     int counter() const { return counter_; }
 
     void OpenGeneralLedgerFiles();
+    // Counts the transaction and keeps it for KRGLTRAN; in direct mode it is
+    // inserted into GLTRAN at once.
     void WriteGeneralLedgerTransaction(const std::string& account, const std::string& mmddyy,
                                        const std::string& reference, const std::string& description, double amount);
-    // Header record and, for a generating direct run, the "R9" flag.
+    // The kept transactions into KRGLTRAN, the header record and, for a
+    // generating direct run, the "R9" flag.
     void CloseOff();
 
 private:
@@ -56,6 +66,7 @@ private:
     bool generate_;
     bool direct_ = false;
     int counter_ = 1;
+    std::vector<std::string> pending_;  // records 2 on of KRGLTRAN
 };
 
 }  // namespace kr::reports
