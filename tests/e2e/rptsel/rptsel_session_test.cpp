@@ -327,4 +327,25 @@ TEST(ReportSelectionSession, RunTimeFieldOfASavedSetIsAskedOnTheScreen) {
     EXPECT_EQ(h[0].at("ProgramTitle"), "[RECONCILE BALANCES BY: DATE]");
 }
 
+TEST(ReportSelectionSession, ManualTransByDocumentNumberHasNoSecondRangeOnTheScreen) {
+    Installation inst(TestName());
+    ASSERT_EQ(inst.error(), "");
+    const std::string keys =
+        ReportsMenu + "<Down> <Down> <Enter> <Enter> <Down> <Down> \"12\" <Enter> <F1> <Down> <Enter> <Esc> <Esc> <Esc>";
+    std::string log;
+    ASSERT_EQ(inst.Session(keys, log), 0) << log;
+    EXPECT_EQ(log.find("BEGINNING CASH ACCOUNT"), std::string::npos) << log;
+    const auto h = inst.HandOvers();
+    ASSERT_EQ(h.size(), 1u) << log;
+    EXPECT_EQ(h[0].at("ListingType"), "3");
+    EXPECT_EQ(h[0].at("ProgramTitle"), "[MANUAL TRANS FILE LISTING BY: DOCUMENT NO.]");
+    EXPECT_EQ(h[0].at("Range1"), "1,6,3,6");
+    EXPECT_EQ(h[0].at("Range2"), "1,6,3,6");
+    EXPECT_EQ(h[0].at("RangeValue1"), "[000012]0");
+    EXPECT_EQ(h[0].at("RangeValue2"), "[zzzzzz]1");
+    EXPECT_EQ(h[0].at("RangeValue3"), "[]0") << "the second range is not on the screen";
+    EXPECT_EQ(h[0].at("FieldValue4"), "[000012]");
+    EXPECT_EQ(h[0].at("FieldValue6"), "[]");
+}
+
 }  // namespace
