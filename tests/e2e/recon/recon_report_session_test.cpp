@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -90,6 +91,42 @@ TEST_F(ReconReportSession, AnAccountWithoutItemsOrRecordGetsOneAndPostsItsBalanc
     EXPECT_EQ(inst.Dump("KRACCNT"),
               DumpLines({CashAccount(Account, "  FIRST NATIONAL CHECKING", "022924", 1000),
                          CashAccount("30000003", "", "033124", 0)}));
+}
+
+TEST_F(ReconReportSession, LongGroupsGoOnOnNewPagesWithTheirHeadingAndEveryPageEndsAtItsLength) {
+    std::vector<std::string> items;
+    for (int i = 0; i < 14; ++i)
+        items.push_back(Item("0002" + std::to_string(10 + i), '1', "030124", Account, "CHECK", -10, 0));
+    items.push_back(Item("000390", '3', "030524", Account, "DEPOSIT", 50, 40));
+    inst.Load("KRRECON", items);
+    inst.HandOver(6, HandOver6("1000", "N") + "pagelength 20\n");
+    std::string log;
+    ASSERT_EQ(inst.Session(ToPrintAndPost + ToDisk + LeaveModule, log), 0) << log;
+    std::vector<std::string> lines;
+    const std::string text = report();
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size() % 20, 0u) << text;
+    // Every page is 20 lines long and ends with the footnote line and an
+    // empty one; the footnote stands from the page of the first marked item.
+    std::size_t firstMarkedPage = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty() && lines[i].back() == '*' && firstMarkedPage == lines.size()) firstMarkedPage = i / 20;
+    ASSERT_LT(firstMarkedPage, lines.size() / 20) << text;
+    for (std::size_t page = 0; page * 20 < lines.size(); ++page) {
+        const std::string number = std::to_string(page + 1);
+        EXPECT_NE(lines[page * 20].find("PAGE " + std::string(3 - number.size(), ' ') + number), std::string::npos)
+            << text;
+        EXPECT_EQ(lines[page * 20 + 18], page < firstMarkedPage ? "" : "* = Bank vs. Book Transactions do not Agree")
+            << text;
+        EXPECT_EQ(lines[page * 20 + 19], "") << text;
+    }
+    // The A/P group goes on over several pages, its heading on each.
+    const auto vendorHeadings =
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("VENDOR") != std::string::npos; });
+    EXPECT_GE(vendorHeadings, 3) << text;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "  LESS: Outstanding Checks"), 1) << text;
+    EXPECT_EQ(inst.Dump("KRACCNT"), DumpLines({CashAccount(Account, "  FIRST NATIONAL CHECKING", "022924", 1000)}));
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 //
 // Hand-over file lines: "key N" (SequenceKeyNumber(1)), "field F TEXT"
 // (FieldValue(F), the text after one blank as it stands), "number F VALUE"
-// (FieldNumber(F)).
+// (FieldNumber(F)), "pagelength N" (after the output selection: pages of N
+// lines, N - 5 of them usable).
 #include "frame/program.h"
 #include "frame/select_report_output.h"
 #include "platform/runtime/dos/comm_area_map.h"
@@ -22,6 +23,8 @@
 #include <string>
 
 namespace {
+
+int pageLength = 0;
 
 void FillHandOver(kr::frame::ReportHandOver& h, int report, std::istream& in) {
     h.SequenceNumber = 1;
@@ -45,6 +48,7 @@ void FillHandOver(kr::frame::ReportHandOver& h, int report, std::istream& in) {
         if (what == "field") h.FieldValue.at(static_cast<std::size_t>(index)) = rest;
         if (what == "number") h.FieldNumber.at(static_cast<std::size_t>(index)) = std::strtod(rest.c_str(), nullptr);
         if (what == "sequence") h.SequenceNumber = index;
+        if (what == "pagelength") pageLength = index;
     }
 }
 
@@ -72,6 +76,10 @@ int main() {
                 kr::frame::SelectReportOutput(p, message, call, h);
             });
             if (call.Choice == 0) p.ExitAndChain({kr::frame::ExitSteps::Message::None});
+            if (pageLength > 0) {
+                h.PageLength = pageLength;
+                h.LinesPerPage = pageLength - 5;
+            }
         }
         p.ReturnProgram = report == 6 ? "KRRECRPT" : "KRRECENT";
         p.ExitAndChain({kr::frame::ExitSteps::Message::None});
