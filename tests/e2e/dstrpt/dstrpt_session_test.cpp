@@ -1,0 +1,263 @@
+// Distribution to G/L sessions from the menu on an installation made by
+// kr-setup: report selection's parameter screen for the report, the disk
+// output chosen in its output selection, KRDSTRPT, the report shown through
+// the shell program's viewer and the menu again. A report-only run leaves
+// the distributions where they are; a generating run in intermediate mode
+// purges them into the history with the transactions in the interface file
+// only; a generating run in direct mode with the G/L interface on posts them
+// into GLTRAN, names the accounts from the chart and flags "R9". The files
+// are checked through kr-db dumps.
+#include "platform/recman/operations.h"
+#include "platform/recman/record_manager.h"
+#include "platform/runtime/values/mbf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace rm = kr::recman;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string pad(std::string s, std::size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+std::string bin(const char* name) { return std::string(KR_BIN_DIR) + "/" + name; }
+
+// Runs a program from its argument vector; its standard output is returned.
+std::string runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+                       int* status = nullptr) {
+    char name[] = "/tmp/kr_e2e_dstrpt_outXXXXXX";
+    const int out = ::mkstemp(name);
+    ::unlink(name);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+        ::dup2(out, 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    if (status != nullptr) *status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    std::string text;
+    char buf[4096];
+    ::lseek(out, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(out);
+    return text;
+}
+
+std::string distribution(const std::string& doc, const std::string& type, const std::string& description,
+                         const std::string& account, const std::string& mmddyy, double amount) {
+    return pad(doc, 6) + pad(type, 2) + pad(description, 30) + pad(account, 8) + pad(mmddyy, 6) +
+           kr::rt::encodeMbfDouble(amount) + std::string(5, ' ');
+}
+
+// Four records on or before the AS OF date of 03/31/24, one after it.
+const std::vector<std::string>& distributions() {
+    static const std::vector<std::string> d = {
+        distribution("000101", "CK", "CHEQUE TO SUPPLIER", "50001000", "031524", 125.50),
+        distribution("000102", "CK", "CHEQUE REFUND", "50001000", "031024", -30.00),
+        distribution("000103", "CK", "BANK CHARGES", "60002000", "123189", 12.00),
+        distribution("000104", "DP", "DEPOSIT OF SALES", "40001000", "033124", -2500.00),
+        distribution("000105", "DP", "DEPOSIT AFTER AS OF", "40001000", "040124", -99.00),
+    };
+    return d;
+}
+
+// From the top menu: REPORTS AND LISTINGS, then DISTRIBUTION TO G/L; the
+// AS OF DATE as today ("@"), the two answers, F1, and the disk output DIST.
+std::string reportRun(const std::string& recapOnly, const std::string& generate) {
+    return "<Down> <Down> <Down> <Down> <Down> <Enter> <Down> <Down> <Down> <Down> <Down> <Down> <Enter> "
+           "<Down> <Down> \"@\" <Enter> <Enter> <Enter> \"" +
+           recapOnly + "\" \"" + generate + "\" <F1> <Down> <Down> <Enter> \"DIST\" <Enter> ";
+}
+
+class DistributionSession : public ::testing::Test {
+protected:
+    fs::path home, company, programs;
+
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("kr_e2e_dstrpt_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+        int status = 0;
+        runProgram({bin("kr-setup"), "--home", home.string(), "--company", "DEMO", "--name", "DEMO COMPANY"}, {},
+                   &status);
+        ASSERT_EQ(status, 0);
+        company = home / "drive_c" / "SUITE" / "DEMO";
+        programs = home / "programs";
+        fs::create_directories(programs);
+        for (const char* p : {"KRMENU", "KRRPTMNT", "KRDSTRPT", "KRSHELL"}) fs::create_symlink(bin(p), programs / p);
+        insert("KRDIST", distributions());
+        insert("KRTYPE", {pad("CKCHEQUES", 40), pad("DPDEPOSITS", 40)});
+    }
+    void TearDown() override {
+        rm::closeAll();
+        fs::remove_all(home);
+    }
+
+    void insert(const std::string& name, const std::vector<std::string>& records) {
+        std::string path = (company / name).string() + std::string(1, '\0'), data;
+        ASSERT_EQ(rm::call(rm::kOpOpen, path, 0, data, 90), 0);
+        for (const std::string& r : records) {
+            std::string key(30, ' ');
+            data = r;
+            ASSERT_EQ(rm::call(rm::kOpInsert, key, 0, data, 90), 0) << r;
+        }
+        std::string key(30, ' ');
+        rm::call(rm::kOpClose, key, 0, data, 90);
+    }
+    // The company's "R0" with the G/L interface switched on.
+    void switchInterfaceOn() {
+        std::string path = (company / "KRONE").string() + std::string(1, '\0'), data;
+        ASSERT_EQ(rm::call(rm::kOpOpen, path, 0, data, 90), 0);
+        std::string key = "R0";
+        data = std::string(255, ' ');
+        ASSERT_EQ(rm::call(rm::kOpGetEqual, key, 0, data, 90), 0);
+        data[136] = 'Y';
+        ASSERT_EQ(rm::call(rm::kOpUpdate, key, 0, data, 90), 0);
+        rm::call(rm::kOpClose, key, 0, data, 90);
+    }
+
+    std::string dump(const std::string& name) {
+        return runProgram({bin("kr-db"), "dump", company.string(), name}, {});
+    }
+
+    std::string session(const std::string& keys) {
+        const fs::path keysPath = home / "keys.txt", logPath = home / "screen.log";
+        std::ofstream(keysPath) << keys << "\n";
+        int status = 0;
+        runProgram({bin("kr"), "--home", home.string(), "--station", "S1", "--date", "03/31/24", "--time",
+                    "10:20:30", "--headless", "--keys", keysPath.string(), "--screen-log", logPath.string()},
+                   {{"KR_PAUSE_US", "0"}, {"KR_PROGRAM_DIR", programs.string()}}, &status);
+        EXPECT_EQ(status, 0);
+        return readAll(logPath);
+    }
+
+    // The disk output the report went to.
+    std::string diskReport() {
+        for (const auto& e : fs::recursive_directory_iterator(home / "drive_c"))
+            if (e.path().filename() == "DIST.OUT") return readAll(e.path());
+        return "";
+    }
+
+    // KRGLTRAN's records of 75 bytes; the first is the header.
+    std::vector<std::string> interfaceRecords() {
+        const std::string bytes = readAll(company / "KRGLTRAN");
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at + 75 <= bytes.size(); at += 75) out.push_back(bytes.substr(at, 75));
+        return out;
+    }
+    static int header(const std::string& record) {
+        return static_cast<unsigned char>(record[0]) | (static_cast<unsigned char>(record[1]) << 8);
+    }
+};
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(DistributionSession, ReportToDiskIsShownThroughTheViewerAndTheMenuComesBack) {
+    const std::string before = dump("KRDIST");
+    const std::string log = session(reportRun("n", "n") + "<Esc> <Esc> <Esc> <Esc>");
+
+    const std::string report = diskReport();
+    EXPECT_NE(report.find("K/R DISTRIBUTION TO G/L REPORT"), std::string::npos) << log;
+    EXPECT_NE(report.find("5000-1000  000101   03/15/24  CHEQUE TO SUPPLIER"), std::string::npos) << report;
+    EXPECT_NE(report.find("<<<< TOTAL DISTRIBUTION >>>>"), std::string::npos) << report;
+    EXPECT_NE(report.find("K/R DISTRIBUTION TO G/L REPORT -RECAP"), std::string::npos) << report;
+    EXPECT_EQ(report.find("000105"), std::string::npos) << "dated after AS OF";
+
+    // The shell program's viewer on the report, then the menu.
+    const std::size_t shown = log.find("--- SXVIEW C:\\SUITE\\WORK001\\DIST.OUT ---");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(log.find("CHEQUE TO SUPPLIER", shown), std::string::npos) << log;
+    EXPECT_NE(log.find("--- KRMENU", shown), std::string::npos) << log;
+
+    // Nothing purged; the four transactions and their header in KRGLTRAN.
+    EXPECT_EQ(dump("KRDIST"), before);
+    EXPECT_EQ(dump("KRDISTH"), "");
+    const auto gl = interfaceRecords();
+    ASSERT_EQ(gl.size(), 5u);
+    EXPECT_EQ(header(gl[0]), 5);
+    EXPECT_EQ(gl[1].substr(0, 59), pad("50001000KRCHEQUE TO SUPPLIER", 40) + "031524031524000101" + "4");
+}
+
+TEST_F(DistributionSession, GeneratingRunInIntermediateModePurgesIntoTheHistory) {
+    insert("KRONE", {pad("GLKRDI", 255)});
+    const std::string log = session(reportRun("y", "y") + "<Esc> <Esc> <Esc> <Esc>");
+
+    const std::string left = dump("KRDIST");
+    EXPECT_NE(left.find("000105"), std::string::npos) << left;
+    EXPECT_EQ(left.find("000101"), std::string::npos) << left;
+    EXPECT_EQ(count(left, "\n"), 1u) << left;
+    const std::string history = dump("KRDISTH");
+    EXPECT_EQ(count(history, "\n"), 4u) << history;
+    for (const char* doc : {"000101", "000102", "000103", "000104"}) EXPECT_NE(history.find(doc), std::string::npos);
+    EXPECT_EQ(dump("GLTRAN"), "") << "intermediate mode posts nothing directly";
+
+    const auto gl = interfaceRecords();
+    ASSERT_EQ(gl.size(), 5u);
+    EXPECT_EQ(header(gl[0]), 5);
+
+    // Recap only: no page before the recap.
+    const std::string report = diskReport();
+    EXPECT_EQ(report.find("CHEQUE TO SUPPLIER"), std::string::npos) << report;
+    EXPECT_NE(report.find("5000-1000"), std::string::npos) << report;
+    EXPECT_EQ(count(report, "PAGE   "), 1u) << report;
+    EXPECT_NE(log.find("--- SXVIEW"), std::string::npos) << log;
+}
+
+TEST_F(DistributionSession, GeneratingDirectRunPostsIntoGltranAndFlagsTheLedger) {
+    // Detail, direct; the chart code 001 names GLCHART.001, which the menu
+    // keeps open while the G/L interface is on.
+    insert("KRONE", {pad(pad("GLKRDD", 37) + "001", 255)});
+    switchInterfaceOn();
+    insert("GLONE", {pad("R9" + std::string(18, 'X'), 255)});
+    insert("GLCHART.001", {pad("50001000OFFICE SUPPLIES AND STATIONERY", 65), pad("40001000SALES", 65)});
+    const std::string log = session(reportRun("n", "y") + "<Esc> <Esc> <Esc> <Esc>");
+
+    EXPECT_EQ(count(dump("KRDIST"), "\n"), 1u);
+    EXPECT_EQ(count(dump("KRDISTH"), "\n"), 4u);
+    const std::string posted = dump("GLTRAN");
+    EXPECT_EQ(count(posted, "\n"), 4u) << posted;
+    EXPECT_NE(posted.find("50001000KRCHEQUE TO SUPPLIER"), std::string::npos) << posted;
+    EXPECT_NE(dump("GLONE").find("R9XXXYXXXXXXXXXNXXXX  "), std::string::npos) << dump("GLONE");
+    const auto gl = interfaceRecords();
+    ASSERT_FALSE(gl.empty());
+    EXPECT_EQ(header(gl[0]), 0) << "the transactions are already in GLTRAN";
+
+    // The chart names the accounts: cut to 25 in the account total, whole in
+    // the recap; an account not in the chart says so.
+    const std::string report = diskReport();
+    EXPECT_NE(report.find("<< TOTAL 5000-1000 OFFICE SUPPLIES AND STATI >>"), std::string::npos) << report;
+    EXPECT_NE(report.find("5000-1000   OFFICE SUPPLIES AND STATIONERY"), std::string::npos) << report;
+    EXPECT_NE(report.find("<< TOTAL 6000-2000 ACCOUNT NOT ON FILE >>"), std::string::npos) << report;
+    EXPECT_NE(log.find("--- KRMENU", log.find("--- SXVIEW")), std::string::npos) << log;
+
+}
+
+}  // namespace
