@@ -5,8 +5,9 @@
 // the distributions where they are; a generating run in intermediate mode
 // purges them into the history with the transactions in the interface file
 // only; a generating run in direct mode with the G/L interface on posts them
-// into GLTRAN, names the accounts from the chart and flags "R9". The files
-// are checked through kr-db dumps.
+// into GLTRAN, names the accounts from the chart and flags "R9"; one ended
+// part way by a fatal status leaves every file as it was. The files are
+// checked through kr-db dumps.
 #include "platform/recman/operations.h"
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/values/mbf.h"
@@ -258,6 +259,26 @@ TEST_F(DistributionSession, GeneratingDirectRunPostsIntoGltranAndFlagsTheLedger)
     EXPECT_NE(report.find("<< TOTAL 6000-2000 ACCOUNT NOT ON FILE >>"), std::string::npos) << report;
     EXPECT_NE(log.find("--- KRMENU", log.find("--- SXVIEW")), std::string::npos) << log;
 
+}
+
+TEST_F(DistributionSession, FatalStatusPartWayThroughAGeneratingDirectRunLeavesEveryFileAsItWas) {
+    // The G/L interface is on but the chart code names no chart, so the menu
+    // keeps none open and the first account-name look-up ends the run
+    // through the record manager's fatal window.
+    insert("KRONE", {pad(pad("GLKRDD", 37) + "XYZ", 255)});
+    switchInterfaceOn();
+    insert("GLONE", {pad("R9" + std::string(18, 'X'), 255)});
+    const std::string distributionsBefore = dump("KRDIST"), ledgerBefore = dump("GLONE");
+    const std::string log = session(reportRun("n", "y") + "<Esc> <Esc> <Esc> <Esc> <Esc>");
+
+    EXPECT_NE(log.find("RECORD MANAGER ERROR"), std::string::npos) << log;
+    EXPECT_EQ(dump("KRDIST"), distributionsBefore);
+    EXPECT_EQ(dump("KRDISTH"), "");
+    EXPECT_EQ(dump("GLTRAN"), "");
+    EXPECT_EQ(dump("GLONE"), ledgerBefore);
+    EXPECT_TRUE(interfaceRecords().empty()) << "no transaction and no header written";
+    // The page printed before the window is shown, then the menu.
+    EXPECT_NE(log.find("--- KRMENU", log.find("--- SXVIEW")), std::string::npos) << log;
 }
 
 }  // namespace
