@@ -10,9 +10,11 @@
 #include "frame/program.h"
 
 #include <array>
-#include <vector>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kr::entry {
 
@@ -40,6 +42,7 @@ private:
     // start-up (entry_start.cpp)
     void startUp();
     void newBatch();
+    void beginBatch();
 
     // screen and pages (entry_screen.cpp)
     void drawEntryScreen();
@@ -91,6 +94,23 @@ private:
     bool recordBatch();
     void leaveProgram();
 
+    // correction mode (correction.cpp)
+    struct LoadedTransaction {
+        std::string record;    // the KRTRAN record as the load read it
+        std::string position;  // its record-manager position
+        std::string line;      // the line made of it
+    };
+    // Called for each selected transaction in reading order with the record
+    // and its position; false ends the reading.
+    using SelectionVisitor = std::function<bool(const std::string& record, const std::string& position)>;
+    void readSelection(bool locked, const SelectionVisitor& visit);
+    void loadSelection();
+    bool deleteLoadedSelection();
+    // Line n of the batch as a line taken over from the load unchanged.
+    bool isLoadedLineUnchanged(long n, const std::string& line) const;
+    std::string recordOfLine(long n, const std::string& line) const;
+    void writeWorkRecord(long record, const std::string& text);
+
     frame::Program prog_;
     frame::CommonBlock& b_;
     frame::LineEntryPages pages_;
@@ -116,6 +136,8 @@ private:
     std::string maskCells_;
     Totals otherPages_;
     Totals totals_;
+    std::vector<LoadedTransaction> loaded_;
+    std::map<std::string, std::size_t> loadedAt_;  // position -> index in loaded_
 };
 
 }  // namespace kr::entry

@@ -1,5 +1,6 @@
 // Start of transaction entry: the work file, the forced-balancing answer, the
-// last document number, and a new batch on a blank page 1.
+// last document number, and a new batch on a blank page 1, or in correction
+// mode the selected transactions loaded from KRTRAN.
 #include "entry/entry_program.h"
 
 #include "frame/file_status.h"
@@ -54,16 +55,6 @@ void EntryProgram::startUp() {
     mode_ = b_.HandOver.ListingType;
     prog_.SetProgramTitle(std::string(mode_ == 1 ? CorrectionTitle : EntryTitle));
     prog_.ReturnProgram = "KRMENU";
-    if (mode_ == 1) {
-        // Correcting recorded transactions loads them from report selection's
-        // ranges; that load is not part of this program yet.
-        prog_.ShowStatusLine(3, "Correction of transactions is not available - Press <ENTER>");
-        prog_.AlertUser();
-        while (static_cast<unsigned char>(prog_.GetKey()[0]) != rt::key::Enter) {
-        }
-        prog_.ExitAndChain();
-    }
-
     prog_.WorkSlot = WorkSlot;
     prog_.OpenDataFile(WorkSlot, "KRTRAN.TMP", frame::PlainRandomFile, 0, WorkRecordLength);
 
@@ -79,13 +70,25 @@ void EntryProgram::startUp() {
     if (prog_.PerformFileOperation(ControlSlot, 5, key, 0) == frame::StatusOk)
         lastDocumentNo_ = records::NumberingRecord(b_.RecordBuffer[ControlSlot]).nextDocumentNo() - 1;
 
-    newBatch();
+    if (mode_ == 1) {
+        // Correction: the transactions of report selection's ranges.
+        for (std::string& l : lines_) l.assign(LineLength, ' ');
+        loadSelection();
+        beginBatch();
+    } else {
+        newBatch();
+    }
 }
 
 void EntryProgram::newBatch() {
     for (std::string& l : lines_) l.assign(LineLength, ' ');
-    page_ = 1;
     lastPage_ = 1;
+    beginBatch();
+}
+
+// The batch in the page lines and the work file, shown from line 1 of page 1.
+void EntryProgram::beginBatch() {
+    page_ = 1;
     line_ = 1;
     field_ = 1;
     offset_ = 1;

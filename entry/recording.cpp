@@ -1,6 +1,7 @@
 // F1 and Esc: the checks of the batch, its recording into KRTRAN with the
-// next document number in one record-manager transaction, and leaving the
-// program with its question.
+// next document number in one record-manager transaction (in correction mode
+// after the deletion of the loaded transactions, then on to report
+// selection), and leaving the program with its question.
 #include "entry/entry_program.h"
 #include "platform/recman/operations.h"
 
@@ -38,7 +39,8 @@ bool EntryProgram::batchRefusal() {
         for (int i = 1; i <= LinesPerPage; ++i) {
             const std::string l = p == page_ ? lines_[static_cast<std::size_t>(i - 1)]
                                              : readWorkRecord(static_cast<long>(p - 1) * LinesPerPage + i);
-            if (!IsUnrecordedLine(l) && CarriesBothAmounts(l)) {
+            const long n = static_cast<long>(p - 1) * LinesPerPage + i;
+            if ((!IsUnrecordedLine(l) || isLoadedLineUnchanged(n, l)) && CarriesBothAmounts(l)) {
                 waitForEnterNotice(lineName(p, i) + " has a debit and a credit - Press <ENTER> to continue");
                 return true;
             }
@@ -67,12 +69,19 @@ void EntryProgram::process() {
         changed_ = wasChanged;
         return;
     }
+    if (mode_ == 1) {
+        prog_.ReturnProgram = "KRRPTMNT";
+        prog_.ExitAndChain();
+    }
     newBatch();
 }
 
 // Every line of the batch and the next document number go in, or nothing
 // does: an insert that is refused aborts the recording with a message naming
 // the line, and the batch stays as it was on the screen and in the work file.
+// In correction mode the loaded transactions are deleted first, in the same
+// transaction; one changed or removed at another station since the load
+// stops the recording in the same way, with nothing deleted.
 bool EntryProgram::recordBatch() {
     prog_.ShowStatusLine(1, "");
     prog_.UseReverseColours();
@@ -81,11 +90,20 @@ bool EntryProgram::recordBatch() {
 
     std::string key(30, ' ');
     prog_.PerformFileOperation(TransactionSlot, frame::OpBeginTransaction, key, 0);
+    if (mode_ == 1 && !deleteLoadedSelection()) {
+        key.assign(30, ' ');
+        prog_.PerformFileOperation(TransactionSlot, frame::OpAbortTransaction, key, 0);
+        waitForEnterNotice(frame::ConflictPassAbortedText);
+        return false;
+    }
     for (int p = 1; p <= lastPage_; ++p) {
         for (int i = 1; i <= LinesPerPage; ++i) {
-            const std::string l = readWorkRecord(static_cast<long>(p - 1) * LinesPerPage + i);
-            if (IsUnrecordedLine(l)) continue;
-            b_.RecordBuffer[TransactionSlot] = TransactionRecord(l);
+            const long n = static_cast<long>(p - 1) * LinesPerPage + i;
+            const std::string l = readWorkRecord(n);
+            // A loaded transaction left as it was is written again even when
+            // its first characters are blank.
+            if (IsUnrecordedLine(l) && !isLoadedLineUnchanged(n, l)) continue;
+            b_.RecordBuffer[TransactionSlot] = recordOfLine(n, l);
             key.assign(30, ' ');
             const int status = prog_.PerformFileOperation(TransactionSlot, recman::kOpInsert, key, 0);
             if (status != frame::StatusOk) {
