@@ -197,14 +197,15 @@ TEST_F(CashBalanceBuilderTest, TakesWhatCountsTowardsTheBalanceSortsItAndHandsTh
     const std::vector<std::string> built = {
         Pad("10000001", 51) + zero + " ",
         Pad("10000002", 51) + zero + " ",
-        // Key order: the dates of the keys are MMDDYY.
-        "10000001900101" "1" "000102" + Pad("ITEM 000102", 30) + amount(-100) + "N",
-        "10000001891231" "0" "000101" + Pad("ITEM 000101", 30) + amount(250) + "N",
-        "10000002891201" "3" "000105" + Pad("ITEM 000105", 30) + amount(9) + "N",
-        "10000002891201" "7" "000106" + Pad("ITEM 000106", 30) + amount(1) + "N",
-        "10000002891229" "0" "012345" + Pad("ITEM 12345", 30) + amount(300) + "N",
-        "10000001891228" "1" "000777" + Pad("ITEM 000777", 30) + amount(-40) + "N",
-        "10000001891228" "1" "000888" + Pad("ITEM 000888", 30) + amount(-60) + "Y",
+        // Key order: the dates of the keys are MMDDYY. The year is counted
+        // from 1980: 89 is written 09, 90 is written 10.
+        "10000001100101" "1" "000102" + Pad("ITEM 000102", 30) + amount(-100) + "N",
+        "10000001091231" "0" "000101" + Pad("ITEM 000101", 30) + amount(250) + "N",
+        "10000002091201" "3" "000105" + Pad("ITEM 000105", 30) + amount(9) + "N",
+        "10000002091201" "7" "000106" + Pad("ITEM 000106", 30) + amount(1) + "N",
+        "10000002091229" "0" "012345" + Pad("ITEM 12345", 30) + amount(300) + "N",
+        "10000001091228" "1" "000777" + Pad("ITEM 000777", 30) + amount(-40) + "N",
+        "10000001091228" "1" "000888" + Pad("ITEM 000888", 30) + amount(-60) + "Y",
     };
     const std::vector<std::string> in = records("KRCASHI.TMP");
     ASSERT_EQ(in.size(), 12u);
@@ -222,6 +223,37 @@ TEST_F(CashBalanceBuilderTest, TakesWhatCountsTowardsTheBalanceSortsItAndHandsTh
     EXPECT_EQ(events, (std::vector<std::string>{"open 11", "open 12", "open 14", "dir \\VELT\\WORK001", "close 11",
                                                 "close 12", "close 14", "dir C:\\VELT"}));
     for (const int slot : {10, 11, 12, 14}) EXPECT_EQ(p->block().FileState[static_cast<std::size_t>(slot)], 0);
+}
+
+TEST_F(CashBalanceBuilderTest, ItemsOf1999SortBeforeThoseOf2000AndKeepTheirPrintedYear) {
+    files[2].records = {Account("10000001")};
+    files[1].records = {BankBook("000201", '4', "010100", "10000001", 1), BankBook("000202", '4', "123199", "10000001", 2),
+                        BankBook("000203", '4', "010200", "10000001", 3),  // after AS OF 01/01/00: left out
+                        BankBook("000204", '4', "123180", "10000001", 4),
+                        BankBook("000205", '4', "123179", "10000001", 5)};  // 2079: left out
+    files[11].records.clear();
+    files[12].records.clear();
+    files[14].records.clear();
+    start("10000001", "10000001");
+    p->block().HandOver.FieldValue[10] = "00";
+    CashBalanceBuilder builder(*p);
+    EXPECT_EQ(run(builder), "KRCSHBAL");
+    EXPECT_EQ(p->block().HandOver.FieldNumber[50], 4.0);
+    std::vector<std::string> printed;
+    for (const std::string& r : records("KRCASHO.TMP")) {
+        const CashWorkItem item = UnpackCashWorkRecord(r);
+        printed.push_back(item.opening() ? "opening" : item.mm + "/" + item.dd + "/" + item.yy + " " + item.document);
+    }
+    EXPECT_EQ(printed, (std::vector<std::string>{"opening", "12/31/80 000204", "12/31/99 000202", "01/01/00 000201"}));
+}
+
+TEST(CashWorkYear, CountedFromTheFirstYearOfTheWindowAndBack) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"80", "00"}, {"99", "19"}, {"00", "20"}, {"79", "99"}, {"24", "44"}, {"  ", "  "}, {"9X", "9X"}};
+    for (const auto& [yy, stored] : cases) {
+        EXPECT_EQ(CashSortYear(yy), stored) << yy;
+        EXPECT_EQ(CashPrintYear(stored), yy) << yy;
+    }
 }
 
 TEST_F(CashBalanceBuilderTest, FirstReadOfEachFileByTheLowerBound) {

@@ -16,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A work record as the builder writes it: the year counted from 1980.
 std::string Item(const std::string& yymmdd, const std::string& doc, double amount) {
-    std::string r = "10000001" + yymmdd + "3" + doc + "ITEM " + doc;
+    std::string r = "10000001" + CashSortYear(yymmdd.substr(0, 2)) + yymmdd.substr(2) + "3" + doc + "ITEM " + doc;
     r.resize(51, ' ');
     return r + rt::encodeMbfDouble(amount) + "N";
 }

@@ -2,6 +2,7 @@
 // split again for the report.
 #include "reports/cashbal/cash_work_record.h"
 
+#include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/mbf.h"
 
 namespace kr::reports {
@@ -35,6 +36,12 @@ ItemLayout LayoutOf(CashSource source) {
     }
     return {1, 6, 22, 52};
 }
+
+bool TwoDigits(std::string_view text) {
+    return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9';
+}
+
+std::string TwoDigitText(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
 
 const CashSourceFile& FileOf(CashSource source) {
     for (const CashSourceFile& f : CashSourceFiles)
@@ -74,12 +81,22 @@ std::string CashItemDate(const CashSourceFile& file, std::string_view record) {
     return mmddyy.substr(4, 2) + mmddyy.substr(0, 4);
 }
 
+std::string CashSortYear(std::string_view yy) {
+    if (!TwoDigits(yy)) return std::string(yy);
+    return TwoDigitText(rt::windowYear((yy[0] - '0') * 10 + (yy[1] - '0')) - 1980);
+}
+
+std::string CashPrintYear(std::string_view sortYear) {
+    if (!TwoDigits(sortYear)) return std::string(sortYear);
+    return TwoDigitText(((sortYear[0] - '0') * 10 + (sortYear[1] - '0') + 80) % 100);
+}
+
 std::string CashItemRecord(CashSource source, std::string_view record) {
     const CashSourceFile& file = FileOf(source);
     const ItemLayout layout = LayoutOf(source);
     std::string r = Field(record, file.accountPosition, 8);
     const std::string yymmdd = CashItemDate(file, record);
-    r += yymmdd;
+    r += CashSortYear(yymmdd.substr(0, 2)) + yymmdd.substr(2);
     switch (source) {
     case CashSource::BankBook: r += BankBookKind(Field(record, 7, 1)[0]); break;
     case CashSource::Receivables: r += '0'; break;
@@ -96,7 +113,7 @@ std::string CashItemRecord(CashSource source, std::string_view record) {
 CashWorkItem UnpackCashWorkRecord(std::string_view record) {
     CashWorkItem item;
     item.account = Field(record, 1, 8);
-    item.yy = Field(record, 9, 2);
+    item.yy = CashPrintYear(Field(record, 9, 2));
     item.mm = Field(record, 11, 2);
     item.dd = Field(record, 13, 2);
     item.kind = Field(record, 15, 1)[0];

@@ -16,7 +16,11 @@ inline constexpr int CashWorkRecordLength = 60;
 inline constexpr int CashWorkSlot = 10;
 inline constexpr std::string_view CashWorkInput = "KRCASHI.TMP";
 inline constexpr std::string_view CashWorkOutput = "KRCASHO.TMP";
-// Account, date, kind and document: what the work file is sorted on.
+// Account, date, kind and document: what the work file is sorted on. The
+// date stands in bytes 9-14 as year, month and day, the year counted from
+// the first year of the century window (00 = 1980, 19 = 1999, 20 = 2000,
+// 99 = 2079), so that within an account the items of 1999 come before those
+// of 2000; the report turns it back into the two-digit year it prints.
 inline constexpr std::string_view CashWorkSortCommand = "S(1,21,C,A) F(FE) R(60)";
 
 // The files a cash balance is built from, in the order they are read.
@@ -45,6 +49,11 @@ std::string CashItemRecord(CashSource source, std::string_view sourceRecord);
 // The item's date in the source record as YYMMDD.
 std::string CashItemDate(const CashSourceFile& file, std::string_view sourceRecord);
 
+// A two-digit year as the work record holds it (counted from 1980) and back;
+// anything but two digits is kept as it is.
+std::string CashSortYear(std::string_view yy);
+std::string CashPrintYear(std::string_view sortYear);
+
 // Kind of a bank-book item from its system id: receivables "3" count as
 // receipts ("0"), payables "1" and payroll "2" as disbursements ("1"),
 // manual transactions "4" as adjustments ("3"); anything else is kept.
@@ -53,7 +62,7 @@ char BankBookKind(char systemId);
 // A work record split into its fields.
 struct CashWorkItem {
     std::string account;      // 8 characters
-    std::string yy, mm, dd;   // blank for an opening record
+    std::string yy, mm, dd;   // yy as printed; blank for an opening record
     char kind = ' ';          // "0", "1", "3", other, or blank for an opening record
     std::string document;     // 6 characters
     std::string description;  // 30 characters
