@@ -1,6 +1,6 @@
 // The installation of the transaction-entry sessions: a suite tree with one
-// company (DEMO) and two stations, a menu whose only item is transaction
-// entry, the company's files from their templates with three distribution
+// company (DEMO) and two stations, a menu of transaction entry and
+// correction (report selection's report 7), the company's files from their templates with three distribution
 // types and next document number 100; kr run headless on it, kr-db's dumps,
 // and records placed and read through the record manager.
 #pragma once
@@ -39,11 +39,13 @@ inline std::string menuRecord(std::string text, int w31, int w33, int w35, int w
     return r + tail;
 }
 
-// The main group holds one item: transaction entry.
+// The main group holds two items: transaction entry, and the correction of
+// transactions through report selection.
 inline std::string menuDefinition() {
     std::string mdf = menuRecord("K/R BANK BOOK", 1, 7, 0);
-    mdf += menuRecord("K/R MAIN MENU", 1, 0, 0, 11, 2);
+    mdf += menuRecord("K/R MAIN MENU", 2, 0, 0, 11, 2);
     mdf += menuRecord("Transaction Entry", 10, -1, 4, 0, 0, "KRTRNENT");
+    mdf += menuRecord("Correct Transactions", 7, -1, 5, 0, 0, "KRRPTMNT");
     return mdf;
 }
 
