@@ -1,9 +1,11 @@
-// The common exit: exit message, closing the program's own files, resetting
-// the record manager's directory, and chaining ReturnProgram.
+// The common exit: the program's leave steps, exit message, closing the
+// program's own files, resetting the record manager's directory, and chaining
+// ReturnProgram.
 #include "frame/file_status.h"
 #include "frame/program.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace kr::frame {
 
@@ -14,6 +16,7 @@ void Program::ExitAndChain(const ExitSteps& steps) {
     exiting_ = true;
 
     AbortOpenTransaction();
+    RunLeaveSteps();
     ShowStatusLine(1, "");
     if (steps.message == ExitSteps::Message::ByTransferFlag) {
         const std::string_view text = TransferFlag == "Y" ? "TRANSFERRING CONTROL" : "RETURNING TO MENU";
@@ -27,6 +30,21 @@ void Program::ExitAndChain(const ExitSteps& steps) {
     std::string key = block_.FileDirectory[0] + block_.DataDirectory + std::string(1, '\0');
     PerformFileOperation(0, OpSetDirectory, key, 0);
     FinishChain();
+}
+
+// The program's own closing steps, taken out of the program before they run:
+// whatever way they fail, they cannot run a second time.
+void Program::RunLeaveSteps() {
+    const std::function<void()> steps = std::exchange(leaveSteps_, nullptr);
+    if (!steps) return;
+    try {
+        steps();
+    } catch (const RuntimeError& error) {
+        // Not inside a marked step of their own, so there is nothing to
+        // repeat: the error is shown and the program chains.
+        ShowRuntimeErrorWindow(error.number(), error.place(), error.what());
+        FinishChain();
+    }
 }
 
 void Program::FinishChain() {

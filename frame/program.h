@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kr::frame {
 
@@ -105,12 +106,25 @@ public:
     // the process ends with exit code 2.
     void StartProgram();
 
-    // The common exit: aborts an open record-manager transaction, shows the
-    // exit message, closes the program's own files, sets the record manager's
-    // directory back to the data directory and chains ReturnProgram. A failure
-    // inside the exit (which leads back here through the fatal window or the
-    // trap) skips the remaining steps and chains at once.
+    // The common exit: aborts an open record-manager transaction, runs the
+    // program's leave steps, shows the exit message, closes the program's own
+    // files, sets the record manager's directory back to the data directory
+    // and chains ReturnProgram. A failure inside the exit (which leads back
+    // here through the fatal window or the trap) skips the remaining steps
+    // and chains at once.
     [[noreturn]] void ExitAndChain(const ExitSteps& steps = {});
+
+    // The program's own closing steps, run by the exit on every way out that
+    // goes through it (the program's own call, the fatal record-manager
+    // window, Esc in the run-time error window, Esc at LOCK ACTIVE): once,
+    // after an open transaction is rolled back and before the exit message,
+    // so they may still choose ReturnProgram and the transfer flag. A lost
+    // server ends the program without the exit and without them. A failure
+    // inside them is a failure inside the exit: a fatal status or Esc in the
+    // error window of a marked step chains at once, and a run-time error that
+    // escapes them is shown in the error window and then chains at once.
+    // Setting new steps replaces the earlier ones.
+    void SetLeaveSteps(std::function<void()> steps) { leaveSteps_ = std::move(steps); }
 
     // Hands every section of state to the chain transport; the last call
     // before the next program starts.
@@ -236,6 +250,7 @@ private:
     void HideCursorForExit();
 
     void RestoreAfterErrorWindow();
+    void RunLeaveSteps();
     [[noreturn]] void FinishChain();
     void HandleLockWait(int& retryCount);
     [[noreturn]] void ServerLost();
@@ -256,6 +271,7 @@ private:
     // Directories with an open transaction, and the slot it was begun on.
     std::map<std::string, int> openTransactions_;
     Hooks hooks_;
+    std::function<void()> leaveSteps_;
     std::string ownTitle_;
     bool quiet_ = false;
     bool exiting_ = false;
