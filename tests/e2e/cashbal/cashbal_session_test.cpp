@@ -3,7 +3,9 @@
 // on the screen, KRCSHBLD builds and sorts the work file and chains
 // KRCSHBAL, whose report on disk is checked against its golden file and
 // shown by the viewer; a summary run, a range that finds nothing, and the
-// interface switches.
+// interface switches. The same reports through the real chain: KRRPTMNT's
+// parameter screen and output selection to disk and to the screen, the
+// builder, the report, the viewer and the menu again.
 #include "tests/e2e/posting/posting_installation.h"
 
 #include "platform/runtime/values/mbf.h"
@@ -49,9 +51,15 @@ class CashBalanceSession : public ::testing::Test {
 protected:
     std::unique_ptr<PostingInstallation> inst;
 
+    // Whether report selection is the stand-in (else the real KRRPTMNT
+    // from the installation's program directory).
+    virtual bool StandIn() const { return true; }
+
     void SetUp() override {
         inst = std::make_unique<PostingInstallation>(testName());
         ASSERT_EQ(inst->error(), "");
+        Switches("YYY");
+        if (!StandIn()) return;
         // The installation runs its programs from a directory of its own,
         // with the stand-in for report selection.
         const fs::path programs = fs::path(inst->home()) / "programs";
@@ -64,7 +72,6 @@ protected:
         ASSERT_NE(at, std::string::npos) << settings;
         settings.replace(at, settings.find('\n', at) - at, "program_directory = " + programs.string());
         std::ofstream(inst->home() + "/kr.conf", std::ios::trunc) << settings;
-        Switches("YYY");
     }
 
     // The options record with the A/R, A/P and P/R interface switches.
@@ -164,6 +171,83 @@ TEST_F(CashBalanceSession, NothingInTheRangeShowsTheNoticeAndReturnsToTheMenuAft
     EXPECT_EQ(IndexOfScreenWith(screens, "--- KRCSHBAL"), std::string::npos) << log;
     EXPECT_EQ(IndexOfScreenWith(screens, "SXVIEW"), std::string::npos) << log;
     EXPECT_NE(IndexOfScreenWith(screens, "--- KRMENU", notice + 1), std::string::npos) << log;
+}
+
+// The same report through the real chain: KRRPTMNT's parameter screen and
+// output selection, KRCSHBLD, KRCSHBAL, KRSHELL with the viewer, the menu.
+class CashBalanceChain : public CashBalanceSession {
+protected:
+    bool StandIn() const override { return false; }
+};
+
+// Report 4's screen: key and description left blank, the beginning and
+// ending cash account, the AS OF date and the kind, then F1.
+std::string Parameters(const std::string& from, const std::string& to, const std::string& asOf, const std::string& kind) {
+    return "<Down> <Down> \"" + from + "\" \"" + to + "\" \"" + asOf + "\" \"" + kind + "\" <F1>\n";
+}
+
+TEST_F(CashBalanceChain, DetailRunThroughReportSelectionMatchesTheGoldenFile) {
+    LoadCompany();
+    std::string log;
+    ASSERT_EQ(inst->Session(MenuToCashBalance + Parameters("10000001", "10000009", "031524", "D") + DiskOutput +
+                                LeaveModule,
+                            log),
+              0)
+        << log;
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t viewer = IndexOfScreenWith(screens, "--- SXVIEW C:\\SUITE\\WORK001\\CASHBAL.OUT ---");
+    ASSERT_NE(viewer, std::string::npos) << log;
+    EXPECT_NE(IndexOfScreenWith(screens, "--- KRMENU", viewer), std::string::npos) << log;
+    EXPECT_NE(IndexOfScreenWith(screens, "BEGINNING ACCOUNT NO. ║ 1000-0001"), std::string::npos) << log;
+    ExpectGolden(Report(), "detail_run.golden");
+}
+
+TEST_F(CashBalanceChain, SummaryRunToDiskMatchesTheGoldenFile) {
+    LoadCompany();
+    std::string log;
+    ASSERT_EQ(inst->Session(MenuToCashBalance + Parameters("10000001", "10000009", "031524", "S") + DiskOutput +
+                                LeaveModule,
+                            log),
+              0)
+        << log;
+    ExpectGolden(Report(), "summary_run.golden");
+}
+
+TEST_F(CashBalanceChain, SummaryRunToTheScreenIsShownByTheViewer) {
+    LoadCompany();
+    std::string log;
+    ASSERT_EQ(inst->Session(MenuToCashBalance + Parameters("10000001", "10000009", "031524", "s") + "<Down> <Enter>\n" +
+                                LeaveModule,
+                            log),
+              0)
+        << log;
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t viewer = IndexOfScreenWith(screens, "--- SXVIEW C:\\SUITE\\WORK001\\SCRN.TMP ---");
+    ASSERT_NE(viewer, std::string::npos) << log;
+    EXPECT_NE(IndexOfScreenWith(screens, "--- KRMENU", viewer), std::string::npos) << log;
+    // The answer typed "s" is handed over as "S": the summary pages only. The
+    // viewer's file (gone with the module's work files) is in the screen log.
+    const std::string header = "--- SXVIEW C:\\SUITE\\WORK001\\SCRN.TMP ---\n";
+    const std::size_t from = log.find(header) + header.size();
+    const std::string viewed = log.substr(from, log.find("\n--- ", from) + 1 - from);
+    // On the screen the headings carry no address lines and the pages are
+    // the screen's: the same lines as the disk report's, empty lines aside.
+    const auto printedLines = [](const std::string& text) {
+        std::string lines, line;
+        for (const char c : text) {
+            if (c != '\n') {
+                if (c != '\r' && c != '\f' && c != '\x1a') line += c;
+                continue;
+            }
+            const bool address = line.find("100 MAIN STREET") != std::string::npos ||
+                                 line.find("SPRINGFIELD, IL") != std::string::npos;
+            if (!line.empty() && !address) lines += line + "\n";
+            line.clear();
+        }
+        return lines;
+    };
+    EXPECT_EQ(printedLines(viewed),
+              printedLines(ReadBytes(std::string(KR_SOURCE_DIR) + "/tests/e2e/cashbal/summary_run.golden")));
 }
 
 }  // namespace
