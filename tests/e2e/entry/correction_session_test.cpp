@@ -171,6 +171,25 @@ TEST_F(CorrectionSession, NothingSelectedGivesABlankPageWhoseLinesAreAdded) {
     EXPECT_EQ(numberingDump(), dumpOf({numbering(101)}));
 }
 
+TEST_F(CorrectionSession, ARefusedInsertPutsTheDeletedTransactionsBack) {
+    // Document numbers unique: a new line with the number of a transaction
+    // outside the selection is refused after the selection was deleted.
+    create("KRTRAN", "record 60\nkey 0 1/6/text unique modifiable\n");
+    const std::string outside = transaction("000300", "030124", "01", "OUTSIDE", "10000001", 1);
+    insert("KRTRAN", {A, B, outside});
+    handOver(1, {"000200", "000299"});
+    std::string keys = ToCorrection + ChangeFirstDebit;
+    keys += "<Down> <Down> <Left> <Left> <Left> <Left> <Left> <Left> <Left> <Left> <Left>\n";  // line 3, field 1
+    keys += "\"000300\" <Enter> \"01\" <Enter> <Enter> <Enter> \"5\" <Enter> <Enter>\n";
+    keys += "<F1> <Enter> <Esc> \"Y\" <Enter> <Esc>";
+    std::string log;
+    ASSERT_EQ(session(keys, log), 0) << log;
+    EXPECT_NE(log.find("Line 3 of page 1 refused (status 5) - nothing recorded"), std::string::npos) << log;
+    EXPECT_EQ(transactions(), dumpLines({A, B, outside})) << "the deletions undone with the inserts";
+    EXPECT_EQ(numberingDump(), dumpOf({numbering(100)}));
+    EXPECT_EQ(reportSelectionStarts().size(), 1u);
+}
+
 // What another station does between the load and F1.
 enum class Other { Changes, Removes, Adds, Locks };
 
