@@ -17,19 +17,12 @@ ReportProgramExit::ReportProgramExit(frame::Program& program, std::vector<int> p
     : program_(program), privateSlots_(std::move(privateSlots)) {}
 
 void ReportProgramExit::Install() {
-    // The frame's exit resets the record manager's directory right before it
-    // chains; the report's files are closed and the next program chosen just
-    // before that, so the chained state no longer holds them.
-    installed_ = true;
-    auto inner = program_.hooks().recordManager;
-    program_.hooks().recordManager = [this, inner](int op, std::string& key, int keyNumber, std::string& data,
-                                                   int fileNumber) {
-        if (op == frame::OpSetDirectory && !closed_) {
-            ChooseNextProgram();
-            CloseReportFiles();
-        }
-        return inner(op, key, keyNumber, data, fileNumber);
-    };
+    // The frame's exit runs these on every way out, before its message, so
+    // the message already tells where the user goes next.
+    program_.SetLeaveSteps([this] {
+        ChooseNextProgram();
+        CloseReportFiles();
+    });
 }
 
 void ReportProgramExit::ChooseNextProgram() {
@@ -44,8 +37,6 @@ void ReportProgramExit::ChooseNextProgram() {
 }
 
 void ReportProgramExit::CloseReportFiles() {
-    if (closed_) return;
-    closed_ = true;
     frame::CommonBlock& b = program_.block();
     for (const int slot : privateSlots_) {
         if (b.FileState[static_cast<std::size_t>(slot)] != frame::SlotFree) program_.CloseDataFile(slot);
@@ -60,12 +51,9 @@ void ReportProgramExit::CloseReportFiles() {
 }
 
 void ReportProgramExit::Leave() {
-    ChooseNextProgram();
-    // The message, the data directory and the chain are the frame's exit;
-    // installed, the files are closed inside it, after the message, where a
-    // failure leads straight to the chain. Not installed, they are closed
-    // before it.
-    if (!installed_) CloseReportFiles();
+    // The next program and the closing are the exit's leave steps; the
+    // message, the data directory and the chain are the frame's.
+    Install();
     frame::ExitSteps steps;
     steps.closeWorkSlot = false;
     program_.ExitAndChain(steps);

@@ -6,9 +6,10 @@
 //
 // Every way out of a report program ends here: the program calls Leave() at
 // the end of the report and after a confirmed abort; Install() makes the
-// frame's own exits (the fatal record-manager window and the run-time error
-// trap, which leave through Program::ExitAndChain) close the same files and
-// choose the same next program before they chain.
+// frame's own ways out (the fatal record-manager window, Esc in the run-time
+// error window and Esc at LOCK ACTIVE, which leave through
+// Program::ExitAndChain) choose the same next program and close the same
+// files, as the exit's leave steps, before its message and its chain.
 #pragma once
 
 #include "frame/program.h"
@@ -31,9 +32,9 @@ public:
     // none (page 0) until it is set.
     void UseReportWriter(const frame::ReportWriter* writer) { writer_ = writer; }
 
-    // Routes the frame's exits through the report's closing steps. Called once
-    // after StartProgram (it wraps the program's record-manager hook, so a
-    // test's hook must be in place before).
+    // Makes the next program and the report's closing steps the program's
+    // leave steps. Called once after StartProgram; the exit object must live
+    // until the program leaves.
     void Install();
 
     // The report-program exit; never returns.
@@ -48,8 +49,6 @@ private:
     frame::Program& program_;
     std::vector<int> privateSlots_;
     const frame::ReportWriter* writer_ = nullptr;
-    bool installed_ = false;
-    bool closed_ = false;
 };
 
 }  // namespace kr::reports

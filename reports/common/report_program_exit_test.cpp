@@ -1,6 +1,6 @@
 // The report-program exit: the next program and its message by output and
 // pages printed, the private files closed in their order before the data
-// directory is set, the report output closed, and the frame's fatal exit
+// directory is set, the report output closed, and the frame's own ways out
 // taking the same way.
 #include "reports/common/report_program_exit.h"
 
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace kr::reports {
 namespace {
@@ -110,24 +111,52 @@ TEST_F(ReportExit, PrivateFilesClosedInOrderBeforeTheDataDirectory) {
     EXPECT_EQ(calls.back().key.substr(0, 8), std::string("C:\\VELT") + '\0');
 }
 
-TEST_F(ReportExit, FatalRecordManagerExitClosesTheSameFilesAndShowsTheReport) {
-    start(3, "<Esc>");
-    frame::ReportWriter writer(*p, frame::PageValuesOf(p->block().HandOver));
-    writer.PageNumber = 2;
-    ReportProgramExit exit(*p, {20, 21, 14, 17, 16, 19});
-    exit.Install();
-    exit.UseReportWriter(&writer);
-    std::string chained;
-    try {
-        std::string key(8, ' ');
-        p->AbortOnRecordManagerError(4, 4, 1, key, 46);
-    } catch (const Chained& c) {
-        chained = c.program;
+TEST_F(ReportExit, FramesWaysOutCloseTheSameFilesAndShowTheReport) {
+    struct Case {
+        const char* name;
+        std::function<void(frame::Program&)> way;
+    };
+    const Case cases[] = {
+        {"the fatal window",
+         [](frame::Program& q) {
+             std::string key(8, ' ');
+             q.AbortOnRecordManagerError(4, 4, 1, key, 46);
+         }},
+        {"Esc in the run-time error window",
+         [](frame::Program& q) { q.runStep("printing", [] { throw frame::RuntimeError(68, "", "Device unavailable"); }); }},
+        {"Esc at LOCK ACTIVE",
+         [](frame::Program& q) {
+             q.block().LockRetryLimit = 0;
+             std::string key(8, ' ');
+             q.PerformFileOperation(4, 205, key, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        start(3, "<Esc>");
+        auto inner = p->hooks().recordManager;
+        p->hooks().recordManager = [inner](int op, std::string& key, int keyNumber, std::string& data, int file) {
+            return op == 205 ? 84 : inner(op, key, keyNumber, data, file);
+        };
+        frame::ReportWriter writer(*p, frame::PageValuesOf(p->block().HandOver));
+        writer.PageNumber = 2;
+        ReportProgramExit exit(*p, {20, 21, 14, 17, 16, 19});
+        exit.Install();
+        exit.UseReportWriter(&writer);
+        std::string chained;
+        try {
+            c.way(*p);
+        } catch (const Chained& ch) {
+            chained = ch.program;
+        }
+        EXPECT_EQ(chained, "KRSHELL");
+        EXPECT_EQ(rt::RowText(25).substr(0, 20), "TRANSFERRING CONTROL");
+        EXPECT_EQ(closesThenDirectory(), (std::vector<int>{20, 14, 16, -1}));
+        EXPECT_FALSE(rt::dos().files.isOpen(frame::ReportOutputFile));
+        EXPECT_TRUE(fs::exists(dir / "REPORT.OUT"));
+        rt::screen::shutdown();
     }
-    EXPECT_EQ(chained, "KRSHELL");
-    EXPECT_EQ(closesThenDirectory(), (std::vector<int>{20, 14, 16, -1}));
-    EXPECT_FALSE(rt::dos().files.isOpen(frame::ReportOutputFile));
-    EXPECT_TRUE(fs::exists(dir / "REPORT.OUT"));
 }
 
 }  // namespace
