@@ -107,6 +107,11 @@ bool EntryProgram::deleteLoadedSelection() {
         met[at->second] = true;
         return true;
     });
+    // The last record read may be one the deletion did not take (beyond the
+    // range, added or changed at another station): its lock goes now, not
+    // with the next program.
+    std::string key(30, ' ');
+    prog_.PerformFileOperation(TransactionSlot, frame::OpUnlock, key, keyNumber);
     for (bool m : met) same = same && m;
     return same;
 }

@@ -245,6 +245,15 @@ TEST_P(CorrectionAgainstAnotherStation, OnlyAnUntouchedSelectionIsReplaced) {
         EXPECT_EQ(work[0], workLine("000200", "030124", "01", "BANK DEPOSIT", "10000001", "12.5", ""));
         const std::vector<std::string> shown = screens(readText(logPath));
         EXPECT_NE(rowOf(shown.back(), 5).find("12.5"), std::string::npos) << shown.back();
+        if (c.other == Other::Changes) {
+            // The transaction the refused deletion stopped at is not left
+            // locked while the user goes on.
+            withFile("KRTRAN", [&] {
+                std::string key = padded("000201", 30);
+                std::string data;
+                EXPECT_EQ(kr::recman::call(kr::recman::kOpGetEqual + kr::recman::kLockBias, key, 0, data, 90), 0);
+            });
+        }
         giveSignal("SEEN");
     }
     const int status = finish(pid);
