@@ -7,6 +7,7 @@
 #include "platform/runtime/screen/key_codes.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ public:
     virtual void collectTypedKeys(std::deque<Key>& into) = 0;
     // Drops what is typed ahead and not yet collected.
     virtual void dropTypedKeys() = 0;
+    // The non-waiting key check, when nothing is typed ahead: a key the back
+    // end hands to it alone (headless: a <Poll KEY> of the script), once.
+    virtual std::optional<Key> pollKey() { return std::nullopt; }
     virtual void bell() = 0;
     // Ends the back end: `forChain` keeps the terminal as it is for the next
     // program.

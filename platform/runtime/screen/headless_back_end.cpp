@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace kr::rt {
@@ -67,6 +68,10 @@ Key HeadlessBackEnd::waitKey(const ScreenModel& model, std::deque<Key>& typeAhea
             awaitSignal(step);
             ++position_;
             break;
+        case ScriptStep::Kind::Poll:
+            passedPolls_.push_back(position_);
+            ++position_;
+            break;
         case ScriptStep::Kind::Press:
             ++position_;
             saveStateFile();
@@ -78,18 +83,44 @@ Key HeadlessBackEnd::waitKey(const ScreenModel& model, std::deque<Key>& typeAhea
             std::to_string(waits_) + ")");
 }
 
+std::optional<Key> HeadlessBackEnd::pollKey() {
+    std::optional<Key> key;
+    if (!passedPolls_.empty()) {
+        key = settings_.steps[passedPolls_.front()].key;
+        passedPolls_.erase(passedPolls_.begin());
+    } else if (position_ < settings_.steps.size() && settings_.steps[position_].kind == ScriptStep::Kind::Poll) {
+        key = settings_.steps[position_].key;
+        ++position_;
+    }
+    if (key) saveStateFile();
+    return key;
+}
+
 void HeadlessBackEnd::end(bool) { saveStateFile(); }
 
+bool HeadlessBackEnd::validPassedPolls(std::size_t position, const std::vector<std::size_t>& polls) const {
+    for (std::size_t i = 0; i < polls.size(); ++i) {
+        if (polls[i] >= position || settings_.steps[polls[i]].kind != ScriptStep::Kind::Poll) return false;
+        if (i > 0 && polls[i] <= polls[i - 1]) return false;
+    }
+    return true;
+}
+
+// Layout: position, wait counter, the number of passed-over <Poll> steps and
+// their indices (u32 each).
 std::string HeadlessBackEnd::exportState() const {
     std::string out;
     putU32(out, static_cast<std::uint32_t>(position_));
     putU32(out, static_cast<std::uint32_t>(waits_));
+    putU32(out, static_cast<std::uint32_t>(passedPolls_.size()));
+    for (std::size_t index : passedPolls_) putU32(out, static_cast<std::uint32_t>(index));
     return out;
 }
 
 bool HeadlessBackEnd::importState(std::string_view bytes, std::string& error) {
-    if (bytes.size() != 8) {
-        error = "the headless part of the screen state has " + std::to_string(bytes.size()) + " bytes, not 8";
+    if (bytes.size() < 12 || bytes.size() != 12 + 4ull * getU32(bytes.substr(8))) {
+        error = "the headless part of the screen state has a wrong length (" + std::to_string(bytes.size()) +
+                " bytes)";
         return false;
     }
     const std::size_t position = getU32(bytes);
@@ -98,8 +129,15 @@ bool HeadlessBackEnd::importState(std::string_view bytes, std::string& error) {
                 settings_.scriptName;
         return false;
     }
+    std::vector<std::size_t> polls;
+    for (std::size_t at = 12; at < bytes.size(); at += 4) polls.push_back(getU32(bytes.substr(at)));
+    if (!validPassedPolls(position, polls)) {
+        error = "the passed-over keys of the previous program are not <Poll> keys of " + settings_.scriptName;
+        return false;
+    }
     position_ = position;
     waits_ = getU32(bytes.substr(4));
+    passedPolls_ = std::move(polls);
     return true;
 }
 
@@ -113,9 +151,13 @@ void HeadlessBackEnd::writeLog(const std::string& text) const {
     ::close(fd);
 }
 
+// The state file: "POSITION WAITS" and the indices of the passed-over <Poll>
+// steps, on one line.
 void HeadlessBackEnd::saveStateFile() const {
     if (settings_.statePath.empty()) return;
-    const std::string text = std::to_string(position_) + " " + std::to_string(waits_) + "\n";
+    std::string text = std::to_string(position_) + " " + std::to_string(waits_);
+    for (std::size_t index : passedPolls_) text += " " + std::to_string(index);
+    text += "\n";
     const int fd = ::open(settings_.statePath.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;
     writeAll(fd, text);
@@ -124,15 +166,19 @@ void HeadlessBackEnd::saveStateFile() const {
 
 void HeadlessBackEnd::loadStateFile() {
     if (settings_.statePath.empty()) return;
-    std::FILE* f = std::fopen(settings_.statePath.c_str(), "re");
-    if (f == nullptr) return;
-    unsigned long position = 0;
+    std::ifstream in(settings_.statePath);
+    std::string text;
+    if (!std::getline(in, text)) return;
+    std::istringstream fields(text);
+    std::size_t position = 0;
     long waits = 0;
-    if (std::fscanf(f, "%lu %ld", &position, &waits) == 2 && position <= settings_.steps.size() && waits >= 0) {
-        position_ = position;
-        waits_ = waits;
-    }
-    std::fclose(f);
+    if (!(fields >> position >> waits) || position > settings_.steps.size() || waits < 0) return;
+    std::vector<std::size_t> polls;
+    for (std::size_t index = 0; fields >> index;) polls.push_back(index);
+    if (!fields.eof() || !validPassedPolls(position, polls)) return;
+    position_ = position;
+    waits_ = waits;
+    passedPolls_ = std::move(polls);
 }
 
 void HeadlessBackEnd::giveSignal(const ScriptStep& step) const {

@@ -79,6 +79,20 @@ TEST_F(HeadlessRun, AProgramStartedAgainGoesOnWithTheKeptPosition) {
     EXPECT_NE(read("log").find("--- TWO wait 2 ---"), std::string::npos);
 }
 
+TEST_F(HeadlessRun, APollKeyPassedOverIsKeptForAProgramStartedAgain) {
+    ::setenv("KR_KEYS_STATE", path("state").c_str(), 1);
+    startProgram("ONE", "<F1> <Poll Esc> <F2> <F3>");
+    EXPECT_EQ(ReadKey(), std::string(1, static_cast<char>(128)));
+    EXPECT_EQ(ReadKey(), std::string(1, static_cast<char>(129)));
+    screen::shutdown();
+    EXPECT_EQ(read("state"), "3 2 1\n");
+    std::string error;
+    ASSERT_TRUE(screen::start("TWO", &error)) << error;
+    EXPECT_EQ(CheckKey(), "\x1b");
+    EXPECT_EQ(read("state"), "3 2\n");
+    EXPECT_EQ(ReadKey(), std::string(1, static_cast<char>(130)));
+}
+
 TEST_F(HeadlessRun, AnUnreadableOrWrongScriptIsRefusedAtStart) {
     ::setenv("KR_KEYS", path("missing").c_str(), 1);
     std::string error;

@@ -73,6 +73,20 @@ bool parseBracketToken(std::string_view body, int line, std::vector<ScriptStep>&
             return true;
         }
     }
+    if (name == "poll" || name.rfind("poll ", 0) == 0) {
+        std::string_view argument = body.substr(4);
+        while (!argument.empty() && argument.front() == ' ') argument.remove_prefix(1);
+        while (!argument.empty() && argument.back() == ' ') argument.remove_suffix(1);
+        std::vector<ScriptStep> inner;
+        std::string innerError;
+        if (!parseBracketToken(argument, line, inner, innerError) || inner.size() != 1 || inner.front().kind != ScriptStep::Kind::Press) {
+            error = "line " + std::to_string(line) + ": <Poll> takes one key, as in <Poll Esc>: <" +
+                    std::string(body) + ">";
+            return false;
+        }
+        steps.push_back({ScriptStep::Kind::Poll, inner.front().key, {}, line});
+        return true;
+    }
     for (const auto& [word, kind] : {std::pair{std::string_view("signal "), ScriptStep::Kind::Signal},
                                      std::pair{std::string_view("waitfor "), ScriptStep::Kind::WaitFor}}) {
         if (name.rfind(word, 0) == 0) {

@@ -53,6 +53,18 @@ TEST(KeyScript, SignalsBetweenStations) {
     EXPECT_EQ(steps[1].name, "station-2.ready");
 }
 
+TEST(KeyScript, PollTakesAnyKeyToken) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(parseKeyScript("<Poll Esc> <poll  f10 > <Poll Alt+Z> <POLL Ctrl+\\> \"N\"", steps, error)) << error;
+    const std::vector<ScriptStep> expected = {
+        {ScriptStep::Kind::Poll, Key::character(27), {}, 1},   {ScriptStep::Kind::Poll, Key::scan(68), {}, 1},
+        {ScriptStep::Kind::Poll, Key::scan(44), {}, 1},        {ScriptStep::Kind::Poll, Key::character(28), {}, 1},
+        {ScriptStep::Kind::Press, Key::character('N'), {}, 1},
+    };
+    EXPECT_EQ(steps, expected);
+}
+
 TEST(KeyScript, MistakesAreNamedWithTheirLine) {
     struct Case {
         const char* script;
@@ -67,6 +79,10 @@ TEST(KeyScript, MistakesAreNamedWithTheirLine) {
         {"\"€\"", "line 1: a character that code page 437 lacks"},
         {"<Signal ../etc>", "line 1: a signal name is letters, digits, '_', '-' and '.': <Signal ../etc>"},
         {"<WaitFor >", "line 1: a signal name is letters, digits, '_', '-' and '.': <WaitFor >"},
+        {"<Poll>", "line 1: <Poll> takes one key, as in <Poll Esc>: <Poll>"},
+        {"\n<Poll Y>", "line 2: <Poll> takes one key, as in <Poll Esc>: <Poll Y>"},
+        {"<Poll Poll Esc>", "line 1: <Poll> takes one key, as in <Poll Esc>: <Poll Poll Esc>"},
+        {"<Poll Signal done>", "line 1: <Poll> takes one key, as in <Poll Esc>: <Poll Signal done>"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptStep> steps;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace kr::rt {
@@ -106,12 +107,17 @@ std::string CheckKey() {
     auto& c = core();
     c.backEnd->show(c.model);
     c.backEnd->collectTypedKeys(c.typeAhead);
-    while (!c.typeAhead.empty()) {
-        const Key k = c.typeAhead.front();
-        c.typeAhead.pop_front();
-        if (auto code = readKeyCode(k)) return std::string(1, static_cast<char>(*code));
+    for (;;) {
+        std::optional<Key> k;
+        if (!c.typeAhead.empty()) {
+            k = c.typeAhead.front();
+            c.typeAhead.pop_front();
+        } else {
+            k = c.backEnd->pollKey();
+        }
+        if (!k) return "";
+        if (auto code = readKeyCode(*k)) return std::string(1, static_cast<char>(*code));
     }
-    return "";
 }
 
 void ClearTypeAhead() {

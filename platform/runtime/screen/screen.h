@@ -16,9 +16,10 @@
 //   KR_SCREEN_LOG=<file>  headless: the screen log, appended to; at every key
 //                         wait a line "--- PROGRAM wait N ---" and the 25 rows
 //                         as UTF-8 text (trailing blanks dropped)
-//   KR_KEYS_STATE=<file>  headless: the script position and wait counter are
-//                         kept in this file, so that a program started again
-//                         (not chained) goes on where the last one stopped
+//   KR_KEYS_STATE=<file>  headless: the script position, the <Poll> keys
+//                         passed over and the wait counter are kept in this
+//                         file, so that a program started again (not
+//                         chained) goes on where the last one stopped
 //   KR_SIGNAL_DIR=<dir>   headless: where <Signal NAME> leaves NAME.signal and
 //                         <WaitFor NAME> looks for it (default: the script's
 //                         directory)
@@ -31,9 +32,17 @@
 // <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <Ctrl+Left>
 // <Ctrl+Right> <Ctrl+Home> <Alt+X> (X a letter, digit, "-" or "="),
 // <Ctrl+X> (X a letter, "\" or "]"), "quoted text" typed character by
-// character (\" and \\ inside), <Signal NAME>, <WaitFor NAME>. Each key wait
-// of the program takes exactly one key (typed-ahead keys carried over from the
-// previous program first). A script that ends while the program waits for a
+// character (\" and \\ inside), <Poll KEY> (KEY any of the <...> keys above,
+// as in <Poll Esc>), <Signal NAME>, <WaitFor NAME>. Each key wait of the
+// program takes exactly one key (typed-ahead keys carried over from the
+// previous program first). <Poll KEY> is the key pressed while the program
+// works without waiting: CheckKey returns it once, when nothing is typed
+// ahead and it stands next in the script (or a key wait passed over it). A
+// key wait never takes it: a wait that finds <Poll> keys next passes over
+// them to the first key after them, and they stay, in their order, for the
+// following CheckKey calls; ClearTypeAhead leaves them too. Signals and
+// waits are carried out by key waits only, so CheckKey does not reach a
+// <Poll> behind them. A script that ends while the program waits for a
 // key stops the run: the message goes to stderr and to the log, and the
 // process exits with ScriptEndedExitCode; so does a <WaitFor> that times out
 // and a screen log that cannot be written.
@@ -68,10 +77,11 @@ std::string ReadKey(int mode1 = 0, int mode2 = 0, int mode3 = 0, int helpContext
 // Waits for a key; an extended key comes back as a zero character + scan code.
 std::string GetRawKey();
 // No wait: the waiting key as ReadKey gives it, or "" when none is waiting.
-// Headless, only type-ahead carried over from the previous program is seen:
-// the key script is read by key waits only.
+// Headless: type-ahead carried over from the previous program, else a
+// <Poll KEY> of the script (see above); the other keys of the script are read
+// by key waits only.
 std::string CheckKey();
-// Drops keys typed ahead (never the headless key script).
+// Drops keys typed ahead (never the headless key script, <Poll> keys included).
 void ClearTypeAhead();
 // Ends a keystroke-macro playback; this run time plays no macros, so there is
 // never one to stop.
@@ -254,8 +264,9 @@ void shutdown();
 void endForChain();
 
 // The chain section: the 80x25 cells, cursor and its visibility, current
-// colours, palette, pending type-ahead, and headless the script position and
-// the screen-log wait counter. importState takes it after start and redraws.
+// colours, palette, pending type-ahead, and headless the script position,
+// the <Poll> keys passed over and not yet taken and the screen-log wait
+// counter. importState takes it after start and redraws.
 std::string exportState();
 bool importState(std::string_view bytes, std::string* error = nullptr);
 

@@ -201,6 +201,27 @@ TEST(Screen, EachKeyWaitTakesOneScriptKey) {
     EXPECT_EQ(ReadKey(), std::string(1, static_cast<char>(201)));
 }
 
+TEST(Screen, APollKeyGoesToTheNextKeyCheckOnce) {
+    startWith("<Poll Esc> \"N\" <Poll F1> <Enter>");
+    EXPECT_EQ(CheckKey(), "\x1b");
+    EXPECT_EQ(CheckKey(), "");  // once only, and "N" is for the wait
+    EXPECT_EQ(ReadKey(), "N");
+    ClearTypeAhead();  // clearing type-ahead leaves the script's poll key
+    EXPECT_EQ(CheckKey(), std::string(1, static_cast<char>(128)));
+    EXPECT_EQ(ReadKey(), "\r");
+}
+
+TEST(Screen, AKeyWaitPassesOverPollKeysAndLeavesThemForTheChecks) {
+    startWith("\"a\" <Poll Esc> <Poll Down> \"b\" <Poll Up> \"c\"");
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(ReadKey(), "b");  // the wait does not take Esc or Down
+    EXPECT_EQ(CheckKey(), "\x1b");
+    EXPECT_EQ(ReadKey(), "c");  // passes over Up as well
+    EXPECT_EQ(CheckKey(), std::string(1, static_cast<char>(key::Down)));
+    EXPECT_EQ(CheckKey(), std::string(1, static_cast<char>(key::Up)));
+    EXPECT_EQ(CheckKey(), "");
+}
+
 TEST(Screen, ScriptEndingDuringAKeyWaitStopsTheRun) {
     EXPECT_EXIT(
         {
@@ -314,6 +335,33 @@ TEST(ScreenState, TypeAheadOfThePreviousProgramIsReadFirst) {
     ClearTypeAhead();
     EXPECT_EQ(CheckKey(), "");
     EXPECT_EQ(ReadKey(), "\x1b");
+}
+
+TEST(ScreenState, TypeAheadComesBeforeAPollKeyAndPassedPollKeysCrossAChain) {
+    startWith("<Enter>");
+    const std::string typed = withTypeAhead(screen::exportState(), std::string("\x00q", 2));
+    startWith("<Poll Esc> <Enter>");
+    std::string error;
+    ASSERT_TRUE(screen::importState(typed, &error)) << error;
+    EXPECT_EQ(CheckKey(), "q");
+    EXPECT_EQ(CheckKey(), "\x1b");
+
+    // A wait of one program passes over the poll key; the next program's
+    // check gets it.
+    startWith("\"a\" <Poll Esc> \"b\" \"c\"");
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(ReadKey(), "b");
+    const std::string state = screen::exportState();
+    startWith("\"a\" <Poll Esc> \"b\" \"c\"");
+    ASSERT_TRUE(screen::importState(state, &error)) << error;
+    EXPECT_EQ(CheckKey(), "\x1b");
+    EXPECT_EQ(CheckKey(), "");
+    EXPECT_EQ(ReadKey(), "c");
+
+    // Passed-over keys that are not <Poll> keys of this script.
+    startWith("\"a\" \"b\" \"c\" \"d\"");
+    EXPECT_FALSE(screen::importState(state, &error));
+    EXPECT_EQ(error, "the passed-over keys of the previous program are not <Poll> keys of (given)");
 }
 
 }  // namespace
