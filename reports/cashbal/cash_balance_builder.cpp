@@ -19,10 +19,6 @@ constexpr int OpGetFirst = 12;
 constexpr std::size_t ReconciledFlagAt = 67;
 constexpr int NoticeRow = 14;
 
-std::string ResetDirectoryKey(const frame::CommonBlock& b) {
-    return b.FileDirectory[0] + b.DataDirectory + std::string(1, '\0');
-}
-
 }  // namespace
 
 CashBalanceBuilder::CashBalanceBuilder(frame::Program& program)
@@ -32,16 +28,9 @@ CashBalanceBuilder::CashBalanceBuilder(frame::Program& program)
       p_(program) {}
 
 void CashBalanceBuilder::Install() {
-    // Every exit of the frame ends by setting the record manager's directory
-    // back to the data directory right before it chains: the interface files
-    // are closed just before that, so the next program never inherits them.
-    auto inner = p_.hooks().recordManager;
-    p_.hooks().recordManager = [this, inner](int op, std::string& key, int keyNumber, std::string& data,
-                                             int fileNumber) {
-        if (op == frame::OpSetDirectory && !interfacesClosed_ && key.rfind(ResetDirectoryKey(p_.block()), 0) == 0)
-            CloseInterfaceFiles();
-        return inner(op, key, keyNumber, data, fileNumber);
-    };
+    // Every exit of the frame runs these before it chains, so the next
+    // program never inherits the interface files.
+    p_.SetLeaveSteps([this] { CloseInterfaceFiles(); });
 }
 
 bool CashBalanceBuilder::InterfaceEnabled(CashSource source) const {
@@ -175,8 +164,6 @@ void CashBalanceBuilder::NothingToReport() {
 }
 
 void CashBalanceBuilder::CloseInterfaceFiles() {
-    if (interfacesClosed_) return;
-    interfacesClosed_ = true;
     const frame::CommonBlock& b = p_.block();
     for (const CashSourceFile& file : CashSourceFiles) {
         if (file.source == CashSource::Accounts || file.source == CashSource::BankBook) continue;
@@ -188,7 +175,8 @@ void CashBalanceBuilder::CloseInterfaceFiles() {
 
 void CashBalanceBuilder::Leave() {
     // The interface files, then the work file (the exit's work slot), then
-    // the data directory and the chain; the report output stays open.
+    // the data directory and the chain; the report output stays open. The
+    // leave steps find the interface files closed already.
     CloseInterfaceFiles();
     p_.WorkSlot = CashWorkSlot;
     p_.ExitAndChain();

@@ -32,9 +32,10 @@ public:
 
     SortCall Sort;
 
-    // Makes every way out of the program (its own exit, the fatal window and
-    // the run-time error trap) close the interface files it opened. Called
-    // once after StartProgram.
+    // Makes every way out of the program through the exit (its own exit, the
+    // fatal window, the run-time error trap, Esc at LOCK ACTIVE) close the
+    // interface files it opened, as the exit's leave steps. Called once after
+    // StartProgram; the builder must live until the program leaves.
     void Install();
 
     // The whole run; ends in the exit.
@@ -56,7 +57,6 @@ private:
 
     frame::Program& p_;
     long count_ = 0;
-    bool interfacesClosed_ = false;
 };
 
 }  // namespace kr::reports
