@@ -6,8 +6,11 @@
 // purges them into the history with the transactions in the interface file
 // only; a generating run in direct mode with the G/L interface on posts them
 // into GLTRAN, names the accounts from the chart and flags "R9"; one ended
-// part way by a fatal status leaves every file as it was. The files are
-// checked through kr-db dumps.
+// part way by a fatal status leaves every file as it was. Esc pressed during
+// the print (a <Poll Esc> of the key script, which the check between lines
+// finds) asks "Abort Print? (Y/N) ": "N" goes on with the same report, "Y"
+// part way through a generating direct run leaves every file as it was. The
+// files are checked through kr-db dumps.
 #include "platform/recman/operations.h"
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/values/mbf.h"
@@ -278,6 +281,58 @@ TEST_F(DistributionSession, FatalStatusPartWayThroughAGeneratingDirectRunLeavesE
     EXPECT_EQ(dump("GLONE"), ledgerBefore);
     EXPECT_TRUE(interfaceRecords().empty()) << "no transaction and no header written";
     // The page printed before the window is shown, then the menu.
+    EXPECT_NE(log.find("--- KRMENU", log.find("--- SXVIEW")), std::string::npos) << log;
+}
+
+// Esc during the print, answered "N": the question on row 25, and the
+// report on disk the same as a run without the Esc.
+TEST_F(DistributionSession, EscDuringThePrintAnsweredNoGoesOnWithTheSameReport) {
+    session(reportRun("n", "n") + "<Esc> <Esc> <Esc> <Esc>");
+    const std::string uninterrupted = diskReport();
+    ASSERT_NE(uninterrupted.find("K/R DISTRIBUTION TO G/L REPORT -RECAP"), std::string::npos);
+    const std::string distributionsBefore = dump("KRDIST");
+
+    const std::string log = session(reportRun("n", "n") + "<Poll Esc> \"N\" <Enter> <Esc> <Esc> <Esc> <Esc>");
+    const std::size_t asked = log.find("\nAbort Print? (Y/N) Y\n");
+    ASSERT_NE(asked, std::string::npos) << log;
+    EXPECT_EQ(log.rfind("--- KRDSTRPT wait", asked), log.rfind("--- ", asked)) << "asked by the report program";
+    EXPECT_EQ(count(log, "\nAbort Print? (Y/N) Y\n"), 1u) << "one Esc, one question";
+    EXPECT_EQ(diskReport(), uninterrupted);
+    EXPECT_EQ(dump("KRDIST"), distributionsBefore);
+    EXPECT_NE(log.find("--- KRMENU", log.find("--- SXVIEW")), std::string::npos) << log;
+}
+
+// A generating direct run: Esc at the first record answered "N", so that
+// record is reported, purged and posted; Esc again at the second answered
+// "Y". KRDIST, KRDISTH, GLTRAN, GLONE and the interface file KRGLTRAN of an
+// earlier run stay as they were; the page printed so far is shown.
+TEST_F(DistributionSession, EscDuringTheSecondRecordAnsweredYesLeavesAGeneratingDirectRunsFilesAsTheyWere) {
+    insert("KRONE", {pad(pad("GLKRDD", 37) + "001", 255)});
+    switchInterfaceOn();
+    insert("GLONE", {pad("R9" + std::string(18, 'X'), 255)});
+    insert("GLCHART.001", {pad("50001000OFFICE SUPPLIES AND STATIONERY", 65), pad("40001000SALES", 65)});
+    const std::string earlier = pad(std::string("\x02\x00", 2), 75) + std::string(75, 'A');
+    std::ofstream(company / "KRGLTRAN", std::ios::binary) << earlier;
+    const std::string distributionsBefore = dump("KRDIST"), ledgerBefore = dump("GLONE");
+
+    const std::string log = session(reportRun("n", "y") +
+                                    "<Poll Esc> \"N\" <Enter> <Poll Esc> \"Y\" <Enter> <Esc> <Esc> <Esc> <Esc>");
+    // Asked again after the "N" (each key wait logs the row with its answer).
+    const std::size_t no = log.find("\nAbort Print? (Y/N) N\n");
+    ASSERT_NE(no, std::string::npos) << log;
+    EXPECT_NE(log.find("\nAbort Print? (Y/N) Y\n", no), std::string::npos) << log;
+    EXPECT_EQ(dump("KRDIST"), distributionsBefore);
+    EXPECT_EQ(dump("KRDISTH"), "");
+    EXPECT_EQ(dump("GLTRAN"), "");
+    EXPECT_EQ(dump("GLONE"), ledgerBefore);
+    EXPECT_EQ(readAll(company / "KRGLTRAN"), earlier);
+
+    // The report stops before the second record, without totals or recap.
+    const std::string report = diskReport();
+    EXPECT_NE(report.find("5000-1000  000101   03/15/24  CHEQUE TO SUPPLIER"), std::string::npos) << report;
+    EXPECT_EQ(report.find("000102"), std::string::npos) << report;
+    EXPECT_EQ(report.find("RECAP"), std::string::npos) << report;
+    EXPECT_EQ(report.find("<<<< TOTAL DISTRIBUTION >>>>"), std::string::npos) << report;
     EXPECT_NE(log.find("--- KRMENU", log.find("--- SXVIEW")), std::string::npos) << log;
 }
 
