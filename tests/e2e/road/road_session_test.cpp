@@ -1,0 +1,245 @@
+// The bookkeeper's road, end to end: on an installation made by kr-setup, kr
+// runs headless from the menu with a fixed date and time, one key script per
+// step, each step starting where the ones before it left the files. After
+// every step the company files are checked through kr-db dumps and the
+// shown screens through the screen log.
+#include "platform/runtime/values/mbf.h"
+#include "platform/tools/kr-db/dump_format.h"
+#include "platform/tools/kr-db/kr_db.h"
+#include "tests/support/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kr::testsupport::ReadFile;
+using kr::testsupport::RunProgram;
+
+std::string Padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string DumpOf(const std::vector<std::string>& records) {
+    std::string text;
+    for (const std::string& r : records) text += kr::tools::escapeRecord(r) + "\n";
+    return text;
+}
+
+std::string Bin(const std::string& name) { return std::string(KR_BIN_DIR) + "/" + name; }
+
+// A manual transaction as KRTRAN holds it; debits positive, credits negative.
+std::string Transaction(const std::string& doc, const std::string& mmddyy, const std::string& type,
+                        const std::string& description, const std::string& account, double amount) {
+    return doc + mmddyy + type + Padded(description, 30) + account + kr::rt::encodeMbfDouble(amount);
+}
+// The distribution record and the bank-book item that posting makes of it.
+std::string DistributionOf(const std::string& t) {
+    return t.substr(0, 6) + t.substr(12, 2) + t.substr(14, 30) + t.substr(44, 8) + t.substr(6, 6) + t.substr(52, 8) +
+           std::string(5, ' ');
+}
+std::string ItemOf(const std::string& t) {
+    return t.substr(0, 6) + "4" + t.substr(6, 6) + t.substr(44, 8) + t.substr(14, 30) + t.substr(52, 8) +
+           std::string(8, '\0') + "N" + std::string(7, ' ');
+}
+// The bank-book item of an interface record of system `id` ('3' A/R with
+// five-character numbers, '1' A/P).
+std::string InterfaceItemOf(const std::string& r, char id) {
+    const std::size_t n = id == '3' ? 5 : 6;
+    return (n == 5 ? "0" : "") + r.substr(0, n) + id + r.substr(n, 6) + r.substr(n + 6, 8) + r.substr(n + 14, 30) +
+           r.substr(n + 44, 8) + std::string(8, '\0') + "N" + std::string(7, ' ');
+}
+
+std::vector<std::string> FixtureRecords(const std::string& file) {
+    std::istringstream in(ReadFile(std::string(KR_SOURCE_DIR) + "/install/fixtures/posting/" + file + ".txt"));
+    std::vector<std::string> records;
+    std::string error;
+    for (std::string line; std::getline(in, line);) {
+        std::string record;
+        if (!line.empty() && kr::tools::unescapeRecord(line, record, error)) records.push_back(record);
+    }
+    return records;
+}
+
+// The screens of a screen log, each from its "--- " header line.
+std::vector<std::string> Screens(const std::string& log) {
+    std::vector<std::string> out;
+    std::size_t at = log.rfind("--- ", 0) == 0 ? 0 : log.find("\n--- ");
+    while (at != std::string::npos) {
+        if (log[at] == '\n') ++at;
+        const std::size_t end = log.find("\n--- ", at);
+        out.push_back(log.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+        at = end;
+    }
+    return out;
+}
+std::size_t IndexOfScreenWith(const std::vector<std::string>& screens, const std::string& text, std::size_t from = 0) {
+    for (std::size_t i = from; i < screens.size(); ++i)
+        if (screens[i].find(text) != std::string::npos) return i;
+    return std::string::npos;
+}
+
+// From the top menu of a fresh session.
+const std::string Maintenance = "<Enter> ";
+const std::string Down = "<Down> ";
+std::string Downs(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += Down;
+    return keys;
+}
+
+// The steps of the road, each a session of its own.
+struct Step {
+    const char* name;
+    const char* date;
+    std::string keys;
+};
+
+const std::vector<Step>& Road() {
+    static const std::vector<Step> steps = {
+        // A cash account, two distribution types, the A/R and A/P interfaces
+        // switched on and the G/L interface in detail, intermediate mode.
+        {"maintenance", "03/15/24",
+         Maintenance + Down + "<Enter> <Alt+A> \"10000001\" \"OPERATING CASH\" <Enter> \"022924\" \"1000\" <F1> <Esc> " +
+             Down + "<Enter> <Alt+A> \"DP\" \"BANK DEPOSIT\" <Enter> \"10000001\" <F1> " +
+             "<Alt+A> \"SC\" \"SERVICE CHARGE\" <Enter> \"60000001\" <F1> <Esc> " + Downs(3) +
+             "<Enter> <PgDn> \"YYNN\" \"031024\" <F1> <Esc> " + Down + "<Enter> \"KR\" \"DI\" <Enter> \"N\" <F1> <Esc> " +
+             "<Esc> <Esc>"},
+        // A deposit, a service charge against the cash account, and a deposit
+        // dated later in the month.
+        {"entry", "03/15/24",
+         Down + "<Enter>\n"
+                "<Enter> <Enter> \"DP\" <Enter> <Enter> <Enter> \"250\" <Enter> <Enter>\n"
+                "<Enter> <Enter> \"SC\" <Enter> <Enter> <Enter> \"12.5\" <Enter> <Enter>\n"
+                "<Enter> <Enter> \"DP\" <Enter> <Enter> <Enter> <Enter> \"12.5\" <Enter>\n"
+                "<Enter> \"032824\" \"DP\" <Enter> <Enter> <Enter> \"40\" <Enter> <Enter>\n"
+                "<F1> <Esc> <Esc>"},
+        {"posting", "03/15/24", Downs(3) + "<Enter> <Down> <Down> <Enter> \"POSTLOG\" <Enter> <Esc>"},
+        {"interface posting", "03/15/24", Downs(4) + "<Enter> <End> <Enter> \"03/15/24\" <Enter> <Enter> <Esc> <Esc>"},
+    };
+    return steps;
+}
+
+class RoadSession : public ::testing::Test {
+protected:
+    std::string home;
+
+    std::string company() const { return home + "/drive_c/SUITE/DEMO"; }
+    std::string work() const { return home + "/drive_c/SUITE/WORK001"; }
+
+    void SetUp() override {
+        home = (fs::temp_directory_path() / ("kr_e2e_road_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                   .string();
+        fs::remove_all(home);
+        const auto setup =
+            RunProgram({Bin("kr-setup"), "--home", home, "--company", "DEMO", "--name", "DEMO COMPANY"});
+        ASSERT_EQ(setup.status, 0) << setup.output;
+        for (const char* f : {"ARKR", "APKR", "PRKR"}) Load(f, FixtureRecords(f));
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    void Load(const std::string& file, const std::vector<std::string>& records) {
+        std::istringstream in(DumpOf(records));
+        std::ostringstream out, err;
+        ASSERT_EQ(kr::tools::runKrDb({"load", company(), file}, in, out, err), 0) << err.str();
+    }
+    std::string Dump(const std::string& file) const {
+        return RunProgram({Bin("kr-db"), "dump", company(), file}).output;
+    }
+
+    // One session: kr's exit status, the screen log in `log`.
+    int Session(const Step& step, std::string& log) {
+        const std::string keys = home + "/keys.txt", screen = home + "/screen.log";
+        std::ofstream(keys) << step.keys << "\n";
+        fs::remove(screen);
+        const auto run = RunProgram({Bin("kr"), "--home", home, "--station", "S1", "--date", step.date, "--time",
+                                     "10:11:12", "--headless", "--keys", keys, "--screen-log", screen},
+                                    kr::testsupport::Collect::OutputAndErrors, {"KR_PAUSE_US=0"});
+        log = ReadFile(screen);
+        return run.status;
+    }
+
+    // The road up to the step named `name`, which is run last; its log.
+    std::string RoadTo(const std::string& name) {
+        std::string log;
+        for (const Step& step : Road()) {
+            const int status = Session(step, log);
+            EXPECT_EQ(status, 0) << step.name << "\n" << log;
+            if (status != 0 || step.name == name) break;
+        }
+        return log;
+    }
+};
+
+// The records the road's steps make.
+const std::string CashAccount =
+    "10000001" + Padded("OPERATING CASH", 30) + "022924" + kr::rt::encodeMbfDouble(1000) + "   ";
+const std::vector<std::string>& Entered() {
+    static const std::vector<std::string> t = {
+        Transaction("000001", "031524", "DP", "BANK DEPOSIT", "10000001", 250),
+        Transaction("000002", "031524", "SC", "SERVICE CHARGE", "60000001", 12.5),
+        Transaction("000003", "031524", "DP", "BANK DEPOSIT", "10000001", -12.5),
+        Transaction("000004", "032824", "DP", "BANK DEPOSIT", "10000001", 40),
+    };
+    return t;
+}
+
+TEST_F(RoadSession, MaintenanceSetsUpTheCashAccountTypesAndInterfaces) {
+    RoadTo("maintenance");
+    EXPECT_EQ(Dump("KRACCNT"), DumpOf({CashAccount}));
+    EXPECT_EQ(Dump("KRTYPE"),
+              DumpOf({Padded("DPBANK DEPOSIT", 32) + "10000001", Padded("SCSERVICE CHARGE", 32) + "60000001"}));
+    std::string r0 = "R0" + Padded("DEMO COMPANY", 50) + std::string(81, ' ') + "YYNN" + "031024" + "N";
+    r0 = Padded(r0, 254) + "1";
+    const std::string r1 = Padded("R1      " + kr::rt::encodeMbfSingle(1), 255);
+    EXPECT_EQ(Dump("KRONE"), DumpOf({Padded(Padded("GLKRDI", 36) + "N", 255), r0, r1}));
+}
+
+TEST_F(RoadSession, EnteredBatchWaitsInTheTransactionFile) {
+    RoadTo("entry");
+    EXPECT_EQ(Dump("KRTRAN"), DumpOf(Entered()));
+}
+
+TEST_F(RoadSession, PostingMovesTheBatchAndWritesTheLogToDisk) {
+    const std::string log = RoadTo("posting");
+    std::vector<std::string> dist, items;
+    for (const std::string& t : Entered()) {
+        dist.push_back(DistributionOf(t));
+        items.push_back(ItemOf(t));
+    }
+    EXPECT_EQ(Dump("KRTRAN"), "");
+    EXPECT_EQ(Dump("KRDIST"), DumpOf(dist));
+    EXPECT_EQ(Dump("KRRECON"), DumpOf(items));
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t shown = IndexOfScreenWith(screens, "--- SXVIEW C:\\SUITE\\WORK001\\POSTLOG.OUT ---");
+    ASSERT_NE(shown, std::string::npos) << log;
+    for (const char* line : {"000001 03/15/24 DP BANK DEPOSIT             1000-0001       250.00",
+                             "000003 03/15/24 DP BANK DEPOSIT             1000-0001                     12.50",
+                             "                              << TOTALS >>                  302.50        12.50"})
+        EXPECT_NE(screens[shown].find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << screens[shown];
+}
+
+TEST_F(RoadSession, InterfacePostingTakesTheSwitchedOnSystemsUpToTheAsOfDate) {
+    const std::string log = RoadTo("interface posting");
+    const auto ar = FixtureRecords("ARKR"), ap = FixtureRecords("APKR"), pr = FixtureRecords("PRKR");
+    std::vector<std::string> items;
+    for (const std::string& t : Entered()) items.push_back(ItemOf(t));
+    for (const std::string& r : ap) items.push_back(InterfaceItemOf(r, '1'));
+    for (const std::string& r : ar) items.push_back(InterfaceItemOf(r, '3'));
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(Dump("KRRECON"), DumpOf(items));
+    EXPECT_EQ(Dump("ARKR"), "");
+    EXPECT_EQ(Dump("APKR"), "");
+    EXPECT_EQ(Dump("PRKR"), DumpOf(pr)) << "P/R is switched off";
+    EXPECT_NE(Dump("KRONE").find("YYNN031524N"), std::string::npos) << "the stamp of the AS OF date";
+    EXPECT_NE(log.find("FINAL BANKBOOK POSTING STATUS"), std::string::npos) << log;
+}
+
+}  // namespace
