@@ -122,6 +122,11 @@ const std::vector<Step>& Road() {
                 "<F1> <Esc> <Esc>"},
         {"posting", "03/15/24", Downs(3) + "<Enter> <Down> <Down> <Enter> \"POSTLOG\" <Enter> <Esc>"},
         {"interface posting", "03/15/24", Downs(4) + "<Enter> <End> <Enter> \"03/15/24\" <Enter> <Enter> <Esc> <Esc>"},
+        // Reconcile balances of the cash account up to 03/15/24 by date: each
+        // item's bank amount copied from its book amount, then recorded.
+        {"reconcile balances", "03/15/24",
+         Downs(6) + "<Enter> <Enter> <Enter> <Down> <Down> \"10000001\" \"031524\" \"N\" <F1> "
+                    "<Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <F1> <Esc> <Esc> <Esc>"},
     };
     return steps;
 }
@@ -240,6 +245,43 @@ TEST_F(RoadSession, InterfacePostingTakesTheSwitchedOnSystemsUpToTheAsOfDate) {
     EXPECT_EQ(Dump("PRKR"), DumpOf(pr)) << "P/R is switched off";
     EXPECT_NE(Dump("KRONE").find("YYNN031524N"), std::string::npos) << "the stamp of the AS OF date";
     EXPECT_NE(log.find("FINAL BANKBOOK POSTING STATUS"), std::string::npos) << log;
+}
+
+
+// The bank-book items after interface posting, in key order.
+std::vector<std::string> ItemsAfterInterfacePosting() {
+    std::vector<std::string> items;
+    for (const std::string& t : Entered()) items.push_back(ItemOf(t));
+    for (const std::string& r : FixtureRecords("APKR")) items.push_back(InterfaceItemOf(r, '1'));
+    for (const std::string& r : FixtureRecords("ARKR")) items.push_back(InterfaceItemOf(r, '3'));
+    std::sort(items.begin(), items.end());
+    return items;
+}
+// An item's date as YYYYMMDD with the century window.
+std::string CalendarDate(const std::string& item) {
+    const std::string yy = item.substr(11, 2);
+    return (yy < "80" ? "20" : "19") + yy + item.substr(7, 4);
+}
+
+TEST_F(RoadSession, ReconcileBalancesRecordsTheBankAmountsOfTheAccountUpToTheAsOfDate) {
+    const std::string log = RoadTo("reconcile balances");
+    std::vector<std::string> items = ItemsAfterInterfacePosting();
+    for (std::string& item : items)
+        if (item.substr(13, 8) == "10000001" && CalendarDate(item) <= "20240315") item.replace(59, 8, item.substr(51, 8));
+    EXPECT_EQ(Dump("KRRECON"), DumpOf(items));
+    // The items in the order of the account-and-date key, which holds MMDDYY.
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t shown = IndexOfScreenWith(screens, "--- KRRECENT");
+    ASSERT_NE(shown, std::string::npos) << log;
+    const std::string& s = screens[shown];
+    EXPECT_NE(s.find("RECONCILE BALANCES"), std::string::npos) << s;
+    std::size_t at = 0;
+    for (const char* doc : {"000503", "012347", "000001", "000003", "000501", "012345", "012346", "000502"}) {
+        at = s.find(std::string("\n") + doc + " ", at);
+        ASSERT_NE(at, std::string::npos) << doc << "\n" << s;
+    }
+    EXPECT_EQ(s.find("000004"), std::string::npos) << "dated after the AS OF date";
+    EXPECT_EQ(s.find("012348"), std::string::npos) << "another account";
 }
 
 }  // namespace
