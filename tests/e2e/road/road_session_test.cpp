@@ -127,6 +127,7 @@ const std::vector<Step>& Road() {
         {"reconcile balances", "03/15/24",
          Downs(6) + "<Enter> <Enter> <Enter> <Down> <Down> \"10000001\" \"031524\" \"N\" <F1> "
                     "<Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <F1> <Esc> <Esc> <Esc>"},
+        {"print and post", "03/15/24", Downs(6) + "<Enter> <Down> <Enter> <Down> <Down> \"10000001\" \"031524\" \"-582.21\" <Enter> \"031524\" \"Y\" <F1> <Down> <Down> <Enter> \"RECON\" <Enter> <Esc> <Esc> <Esc>"},
     };
     return steps;
 }
@@ -282,6 +283,35 @@ TEST_F(RoadSession, ReconcileBalancesRecordsTheBankAmountsOfTheAccountUpToTheAsO
     }
     EXPECT_EQ(s.find("000004"), std::string::npos) << "dated after the AS OF date";
     EXPECT_EQ(s.find("012348"), std::string::npos) << "another account";
+}
+
+// The statement balance agrees with the books: the report on disk is shown
+// by the viewer, the reconciled items leave KRRECON and the cash account
+// keeps the reconciliation's date and balance.
+TEST_F(RoadSession, PrintAndPostReconciliationPostsWhenBookAndBankAgree) {
+    const std::string log = RoadTo("print and post");
+    std::vector<std::string> left;
+    for (const std::string& item : ItemsAfterInterfacePosting())
+        if (item.substr(13, 8) != "10000001" || CalendarDate(item) > "20240315") left.push_back(item);
+    EXPECT_EQ(Dump("KRRECON"), DumpOf(left));
+    EXPECT_EQ(Dump("KRACCNT"),
+              DumpOf({"10000001" + Padded("OPERATING CASH", 30) + "031524" + kr::rt::encodeMbfDouble(-582.21) + "   "}));
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t shown = IndexOfScreenWith(screens, "--- SXVIEW C:\\SUITE\\WORK001\\RECON.OUT ---");
+    ASSERT_NE(shown, std::string::npos) << log;
+    std::size_t at = 0;
+    for (const char* line : {"Balance per Bank Statement at 03/15/24                                 -582.21",
+                             "Balance per Books at 02/29/24                                          1000.00",
+                             "            Add:  Cash Receipts - A/R      1660.54",
+                             "            Less: Disbursements - A/P     -3480.25",
+                             "     BANK DEPOSIT                   000001     03/15/24      250.00",
+                             "     BANK DEPOSIT                   000003     03/15/24      -12.50",
+                             "Reconciled Balance at 03/15/24                                         -582.21"}) {
+        at = screens[shown].find(std::string("\n") + line + "\n", at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << screens[shown];
+    }
+    ASSERT_LT(shown + 1, screens.size());
+    EXPECT_NE(screens[shown + 1].find("►   PRINT & POST RECONCIL.    ◄"), std::string::npos) << screens[shown + 1];
 }
 
 }  // namespace
