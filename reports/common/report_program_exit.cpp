@@ -16,12 +16,18 @@ namespace kr::reports {
 ReportProgramExit::ReportProgramExit(frame::Program& program, std::vector<int> privateSlots)
     : program_(program), privateSlots_(std::move(privateSlots)) {}
 
+ReportProgramExit::~ReportProgramExit() {
+    if (!installed_) return;
+    program_.SetLeaveSteps([&program = program_, slots = privateSlots_] { CloseReportFiles(program, slots); });
+}
+
 void ReportProgramExit::Install() {
     // The frame's exit runs these on every way out, before its message, so
     // the message already tells where the user goes next.
+    installed_ = true;
     program_.SetLeaveSteps([this] {
         ChooseNextProgram();
-        CloseReportFiles();
+        CloseReportFiles(program_, privateSlots_);
     });
 }
 
@@ -36,18 +42,18 @@ void ReportProgramExit::ChooseNextProgram() {
     }
 }
 
-void ReportProgramExit::CloseReportFiles() {
-    frame::CommonBlock& b = program_.block();
-    for (const int slot : privateSlots_) {
-        if (b.FileState[static_cast<std::size_t>(slot)] != frame::SlotFree) program_.CloseDataFile(slot);
+void ReportProgramExit::CloseReportFiles(frame::Program& program, const std::vector<int>& privateSlots) {
+    frame::CommonBlock& b = program.block();
+    for (const int slot : privateSlots) {
+        if (b.FileState[static_cast<std::size_t>(slot)] != frame::SlotFree) program.CloseDataFile(slot);
     }
-    program_.runStep("closing the report", [] {
+    program.runStep("closing the report", [] {
         const int error = rt::dos().files.close(frame::ReportOutputFile);
         if (error != 0) throw frame::RuntimeError(error, "CLOSE 15", "the report output cannot be closed");
     });
     // The printer's route receives the report: a command route gets the
     // collected job, a device or spool route has nothing left to do.
-    if (b.HandOver.OutputDevice == 1) frame::CancelReportPrinter(program_, b.HandOver.PrinterNumber);
+    if (b.HandOver.OutputDevice == 1) frame::CancelReportPrinter(program, b.HandOver.PrinterNumber);
 }
 
 void ReportProgramExit::Leave() {

@@ -25,6 +25,11 @@ public:
     // only when it is open.
     ReportProgramExit(frame::Program& program, std::vector<int> privateSlots);
 
+    // Destroyed before the program leaves only when a run-time error left the
+    // program's body: the leave steps then no longer refer to this object
+    // (nor to the report writer, which may be gone too) and only close the
+    // report's files.
+    ~ReportProgramExit();
     ReportProgramExit(const ReportProgramExit&) = delete;
     ReportProgramExit& operator=(const ReportProgramExit&) = delete;
 
@@ -44,11 +49,12 @@ private:
     // ReturnProgram and the transfer flag by the output and the pages printed.
     void ChooseNextProgram();
     // The program's private files, the report output and the printer's job.
-    void CloseReportFiles();
+    static void CloseReportFiles(frame::Program& program, const std::vector<int>& privateSlots);
 
     frame::Program& program_;
     std::vector<int> privateSlots_;
     const frame::ReportWriter* writer_ = nullptr;
+    bool installed_ = false;
 };
 
 }  // namespace kr::reports

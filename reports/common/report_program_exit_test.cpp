@@ -159,5 +159,27 @@ TEST_F(ReportExit, FramesWaysOutCloseTheSameFilesAndShowTheReport) {
     }
 }
 
+TEST_F(ReportExit, AnExitObjectGoneBeforeTheExitStillHasTheReportClosed) {
+    // A run-time error that leaves the program's body destroys the exit
+    // object and the writer before the frame's exit runs.
+    start(2);
+    {
+        frame::ReportWriter writer(*p, frame::PageValuesOf(p->block().HandOver));
+        writer.PageNumber = 1;
+        ReportProgramExit exit(*p, {20, 21, 14, 17, 16, 19});
+        exit.Install();
+        exit.UseReportWriter(&writer);
+    }
+    std::string chained;
+    try {
+        p->ExitAndChain(frame::ExitSteps{});
+    } catch (const Chained& c) {
+        chained = c.program;
+    }
+    EXPECT_EQ(chained, "KRMENU");
+    EXPECT_EQ(closesThenDirectory(), (std::vector<int>{20, 14, 16, -1}));
+    EXPECT_FALSE(rt::dos().files.isOpen(frame::ReportOutputFile));
+}
+
 }  // namespace
 }  // namespace kr::reports
