@@ -128,6 +128,10 @@ const std::vector<Step>& Road() {
          Downs(6) + "<Enter> <Enter> <Enter> <Down> <Down> \"10000001\" \"031524\" \"N\" <F1> "
                     "<Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <Enter> <F1> <Esc> <Esc> <Esc>"},
         {"print and post", "03/15/24", Downs(6) + "<Enter> <Down> <Enter> <Down> <Down> \"10000001\" \"031524\" \"-582.21\" <Enter> \"031524\" \"Y\" <F1> <Down> <Down> <Enter> \"RECON\" <Enter> <Esc> <Esc> <Esc>"},
+        // Detail, generating the G/L interface, AS OF today, on disk.
+        {"distribution to G/L", "03/15/24",
+         Downs(5) + "<Enter> " + Downs(6) + "<Enter> <Down> <Down> \"@\" <Enter> <Enter> <Enter> \"n\" \"y\" <F1> "
+                    "<Down> <Down> <Enter> \"DIST\" <Enter> <Esc> <Esc> <Esc> <Esc>"},
     };
     return steps;
 }
@@ -312,6 +316,26 @@ TEST_F(RoadSession, PrintAndPostReconciliationPostsWhenBookAndBankAgree) {
     }
     ASSERT_LT(shown + 1, screens.size());
     EXPECT_NE(screens[shown + 1].find("►   PRINT & POST RECONCIL.    ◄"), std::string::npos) << screens[shown + 1];
+}
+
+// In intermediate mode the generating run moves the distributions up to the
+// AS OF date into KRDISTH and leaves their G/L transactions in KRGLTRAN.
+TEST_F(RoadSession, DistributionToGlGeneratesTheInterfaceAndPurgesIntoTheHistory) {
+    const std::string log = RoadTo("distribution to G/L");
+    const auto& t = Entered();
+    EXPECT_EQ(Dump("KRDIST"), DumpOf({DistributionOf(t[3])}));
+    EXPECT_EQ(Dump("KRDISTH"), DumpOf({DistributionOf(t[0]), DistributionOf(t[1]), DistributionOf(t[2])}));
+    EXPECT_EQ(Dump("GLTRAN"), "") << "intermediate mode posts nothing directly";
+    const std::string gl = ReadFile(company() + "/KRGLTRAN");
+    ASSERT_EQ(gl.size(), 4u * 75) << "a header and three transactions";
+    EXPECT_EQ(gl.substr(0, 2), std::string("\x04\x00", 2));
+    EXPECT_EQ(gl.substr(75, 59), Padded("10000001KRBANK DEPOSIT", 40) + "031524031524000001" + "4");
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t shown = IndexOfScreenWith(screens, "--- SXVIEW C:\\SUITE\\WORK001\\DIST.OUT ---");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(screens[shown].find("K/R DISTRIBUTION TO G/L REPORT"), std::string::npos) << screens[shown];
+    EXPECT_NE(screens[shown].find("<<<< TOTAL DISTRIBUTION >>>>"), std::string::npos) << screens[shown];
+    EXPECT_EQ(screens[shown].find("000004"), std::string::npos) << "dated after the AS OF date";
 }
 
 }  // namespace
