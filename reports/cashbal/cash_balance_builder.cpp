@@ -29,12 +29,12 @@ CashBalanceBuilder::CashBalanceBuilder(frame::Program& program)
 
 void CashBalanceBuilder::Install() {
     // Every exit of the frame runs these before it chains, so the next
-    // program never inherits the interface files.
-    p_.SetLeaveSteps([this] { CloseInterfaceFiles(); });
+    // program never inherits the interface files. They refer to the program
+    // only: the builder may be gone when a run-time error left its run.
+    p_.SetLeaveSteps([&program = p_] { CloseInterfaceFiles(program); });
 }
 
-bool CashBalanceBuilder::InterfaceEnabled(CashSource source) const {
-    const frame::CommonBlock& b = p_.block();
+bool CashBalanceBuilder::InterfaceEnabled(const frame::CommonBlock& b, CashSource source) {
     switch (source) {
     case CashSource::Receivables: return b.ARInterface == "Y";
     case CashSource::Payables: return b.APInterface == "Y";
@@ -60,7 +60,7 @@ void CashBalanceBuilder::BuildCashBalanceFile() {
 
     count_ = 0;
     for (const CashSourceFile& file : CashSourceFiles) {
-        if (!InterfaceEnabled(file.source)) continue;
+        if (!InterfaceEnabled(b, file.source)) continue;
         ScanSource(file, asOf);
     }
     h.FieldNumber[50] = static_cast<double>(count_);
@@ -163,13 +163,13 @@ void CashBalanceBuilder::NothingToReport() {
     Leave();
 }
 
-void CashBalanceBuilder::CloseInterfaceFiles() {
-    const frame::CommonBlock& b = p_.block();
+void CashBalanceBuilder::CloseInterfaceFiles(frame::Program& program) {
+    const frame::CommonBlock& b = program.block();
     for (const CashSourceFile& file : CashSourceFiles) {
         if (file.source == CashSource::Accounts || file.source == CashSource::BankBook) continue;
         const auto slot = static_cast<std::size_t>(file.slot);
-        if (InterfaceEnabled(file.source) && b.FileState[slot] != frame::SlotFree && b.FileName[slot] == file.fileName)
-            p_.CloseDataFile(file.slot);
+        if (InterfaceEnabled(b, file.source) && b.FileState[slot] != frame::SlotFree && b.FileName[slot] == file.fileName)
+            program.CloseDataFile(file.slot);
     }
 }
 
@@ -177,7 +177,7 @@ void CashBalanceBuilder::Leave() {
     // The interface files, then the work file (the exit's work slot), then
     // the data directory and the chain; the report output stays open. The
     // leave steps find the interface files closed already.
-    CloseInterfaceFiles();
+    CloseInterfaceFiles(p_);
     p_.WorkSlot = CashWorkSlot;
     p_.ExitAndChain();
 }

@@ -35,7 +35,7 @@ public:
     // Makes every way out of the program through the exit (its own exit, the
     // fatal window, the run-time error trap, Esc at LOCK ACTIVE) close the
     // interface files it opened, as the exit's leave steps. Called once after
-    // StartProgram; the builder must live until the program leaves.
+    // StartProgram.
     void Install();
 
     // The whole run; ends in the exit.
@@ -48,12 +48,12 @@ public:
     long count() const { return count_; }
 
 private:
-    bool InterfaceEnabled(CashSource source) const;
+    static bool InterfaceEnabled(const frame::CommonBlock& block, CashSource source);
     void ScanSource(const CashSourceFile& file, const std::string& asOf);
     bool Taken(const CashSourceFile& file, const std::string& record, const std::string& asOf) const;
     void WriteWorkRecord(long number, const std::string& record);
     [[noreturn]] void NothingToReport();
-    void CloseInterfaceFiles();
+    static void CloseInterfaceFiles(frame::Program& program);
 
     frame::Program& p_;
     long count_ = 0;
