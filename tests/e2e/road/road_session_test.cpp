@@ -132,6 +132,7 @@ const std::vector<Step>& Road() {
         {"distribution to G/L", "03/15/24",
          Downs(5) + "<Enter> " + Downs(6) + "<Enter> <Down> <Down> \"@\" <Enter> <Enter> <Enter> \"n\" \"y\" <F1> "
                     "<Down> <Down> <Enter> \"DIST\" <Enter> <Esc> <Esc> <Esc> <Esc>"},
+        {"cash balance", "03/15/24", Downs(5) + "<Enter> " + Downs(5) + "<Enter> <Down> <Down> <Enter> <Enter> \"033124\" \"D\" <F1> <Down> <Enter> <Esc> <Esc> <Esc>"},
     };
     return steps;
 }
@@ -336,6 +337,33 @@ TEST_F(RoadSession, DistributionToGlGeneratesTheInterfaceAndPurgesIntoTheHistory
     EXPECT_NE(screens[shown].find("K/R DISTRIBUTION TO G/L REPORT"), std::string::npos) << screens[shown];
     EXPECT_NE(screens[shown].find("<<<< TOTAL DISTRIBUTION >>>>"), std::string::npos) << screens[shown];
     EXPECT_EQ(screens[shown].find("000004"), std::string::npos) << "dated after the AS OF date";
+}
+
+// Detail to the screen as of the month's end: each account from its
+// reconciled balance, the items not yet reconciled after it.
+TEST_F(RoadSession, CashBalanceReportStartsFromTheReconciledBalance) {
+    const std::string log = RoadTo("cash balance");
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t shown = IndexOfScreenWith(screens, "--- SXVIEW C:\\SUITE\\WORK001\\SCRN.TMP ---");
+    ASSERT_NE(shown, std::string::npos) << log;
+    const std::string& report = screens[shown];
+    std::size_t at = 0;
+    for (const std::string& line : std::vector<std::string>{
+             std::string(58, ' ') + "OPERATING CASH",
+             "    <<< Reconciled CASH as of 03/15/24 >>>" + std::string(75, ' ') + "-582.21",
+          "03/28/24   BANK DEPOSIT                     000004                 40.00" + std::string(45, ' ') +
+              "-542.21   03/28",
+          std::string(53, ' ') + "OPERATING CASH - SUMMARY",
+          "              CASH BALANCE at 03/31/24                                     $              -542.21",
+          std::string(50, ' ') + "*** CASH ACCOUNT NOT FOUND ***",
+             "12/31/99   DEPOSIT SECOND ACCOUNT           012348                 42.00"}) {
+        at = report.find("\n" + line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << report;
+    }
+    EXPECT_NE(screens[shown + 1].find("►     CASH BALANCE REPORT     ◄"), std::string::npos) << screens[shown + 1];
+    EXPECT_EQ(Dump("KRACCNT"),
+              DumpOf({"10000001" + Padded("OPERATING CASH", 30) + "031524" + kr::rt::encodeMbfDouble(-582.21) + "   "}))
+        << "the report changes nothing";
 }
 
 }  // namespace
