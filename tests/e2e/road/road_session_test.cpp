@@ -133,6 +133,10 @@ const std::vector<Step>& Road() {
          Downs(5) + "<Enter> " + Downs(6) + "<Enter> <Down> <Down> \"@\" <Enter> <Enter> <Enter> \"n\" \"y\" <F1> "
                     "<Down> <Down> <Enter> \"DIST\" <Enter> <Esc> <Esc> <Esc> <Esc>"},
         {"cash balance", "03/15/24", Downs(5) + "<Enter> " + Downs(5) + "<Enter> <Down> <Down> <Enter> <Enter> \"033124\" \"D\" <F1> <Down> <Enter> <Esc> <Esc> <Esc>"},
+        {"listing", "03/15/24", Downs(5) + "<Enter> <Enter> <F1> <Down> <Enter> <Esc> <Esc> <Esc>"},
+        // Period end on the last day of the month: the distribution of 03/28
+        // purged up to the closing date.
+        {"period end", "03/31/24", "<End> <Enter> <Enter> \"03/31/24\" <Enter> <Esc>"},
     };
     return steps;
 }
@@ -364,6 +368,44 @@ TEST_F(RoadSession, CashBalanceReportStartsFromTheReconciledBalance) {
     EXPECT_EQ(Dump("KRACCNT"),
               DumpOf({"10000001" + Padded("OPERATING CASH", 30) + "031524" + kr::rt::encodeMbfDouble(-582.21) + "   "}))
         << "the report changes nothing";
+}
+
+// Every cash account from the first to the last, on the screen, with the
+// reconciliation's date and balance.
+TEST_F(RoadSession, CashAccountListingShowsTheReconciledAccount) {
+    const std::string log = RoadTo("listing");
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t shown = IndexOfScreenWith(screens, "--- SXVIEW C:\\SUITE\\WORK001\\SCRN.TMP ---");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(screens[shown].find("\n03/15/24                  CASH ACCOUNT FILE LISTING                    PAGE   1\n"
+                                  "10:11:12                        DEMO COMPANY\n"
+                                  "BEGINNING RANGE: <FIRST>                                   ENDING RANGE: <LAST>\n"),
+              std::string::npos)
+        << screens[shown];
+    EXPECT_NE(screens[shown].find("\n1000-0001      OPERATING CASH                      03/15/24             -582.21\n\n"
+                                  "TOTALS:\n"
+                                  "    AMOUNT:               -582.21\n"
+                                  "    LISTED:                     1\n"),
+              std::string::npos)
+        << screens[shown];
+}
+
+// The period's closing date purges the distribution left after the
+// distribution to G/L and is kept in "R1".
+TEST_F(RoadSession, PeriodEndPurgesTheDistributionsUpToTheClosingDate) {
+    const std::string log = RoadTo("period end");
+    EXPECT_EQ(Dump("KRDIST"), "");
+    const auto& t = Entered();
+    EXPECT_EQ(Dump("KRDISTH"), DumpOf({DistributionOf(t[0]), DistributionOf(t[1]), DistributionOf(t[2])}))
+        << "the history of the distribution to G/L stays";
+    // The closing date, and the next document number after the four entered.
+    EXPECT_NE(Dump("KRONE").find("\nR1033124" + kr::tools::escapeRecord(kr::rt::encodeMbfSingle(5))),
+              std::string::npos)
+        << Dump("KRONE");
+    const std::vector<std::string> screens = Screens(log);
+    const std::size_t asked = IndexOfScreenWith(screens, "Enter 'AS OF' date 03/31/24");
+    ASSERT_NE(asked, std::string::npos) << log;
+    EXPECT_NE(IndexOfScreenWith(screens, "►         PERIOD END          ◄", asked), std::string::npos) << log;
 }
 
 }  // namespace
