@@ -128,20 +128,10 @@ bool EntryProgram::recordBatch() {
 }
 
 void EntryProgram::leaveProgram() {
-    if (changed_) {
-        for (;;) {
-            prog_.UseNormalColours();
-            rt::MoveCursor(25, 1);
-            rt::PrintAtCursor(prog_.BlankToLineEnd());
-            prog_.AlertUser();
-            const frame::PromptAnswer a = prog_.PromptInput(25, 1, AbortQuestion, 1, {0, 0, 0, 0}, "N");
-            if (a.answer == "N") {
-                drawBottomLines();
-                showCurrentFieldEdited();
-                return;
-            }
-            if (a.answer == "Y") break;
-        }
+    if (changed_ && prog_.AskQuestion(AbortQuestion, "N", {"N", "Y"}) == "N") {
+        drawBottomLines();
+        showCurrentFieldEdited();
+        return;
     }
     prog_.ReturnProgram = "KRMENU";
     prog_.ExitAndChain();

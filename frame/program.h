@@ -15,6 +15,7 @@
 #include "platform/runtime/dos/installation_settings.h"
 
 #include <array>
+#include <initializer_list>
 #include <functional>
 #include <map>
 #include <string>
@@ -218,6 +219,11 @@ public:
     static std::string NormaliseKeyField(std::string_view key);
     PromptAnswer PromptInput(int row, int column, std::string_view message, int length,
                              const std::array<int, 4>& options, std::string_view defaultAnswer);
+    // A one-letter question on row 25: the row cleared, the alert, the
+    // question with its default answer, asked again until the answer is one
+    // of `accepted`; the answer comes back.
+    std::string AskQuestion(std::string_view question, std::string_view defaultAnswer,
+                            std::initializer_list<std::string_view> accepted);
     void ShowStatusLine(int mode, std::string_view message);
     void DrawAreaFrame(int top, int left, int width, int height);
     void UseChosenColours(int foreground, int background);

@@ -46,6 +46,19 @@ PromptAnswer Program::PromptInput(int row, int column, std::string_view message,
     return PromptAnswer{std::move(r.answer), std::move(r.key)};
 }
 
+std::string Program::AskQuestion(std::string_view question, std::string_view defaultAnswer,
+                                 std::initializer_list<std::string_view> accepted) {
+    for (;;) {
+        UseNormalColours();
+        rt::MoveCursor(25, 1);
+        rt::PrintAtCursor(BlankToLineEnd());
+        AlertUser();
+        PromptAnswer a = PromptInput(25, 1, question, 1, {0, 0, 0, 0}, defaultAnswer);
+        for (const std::string_view answer : accepted)
+            if (a.answer == answer) return std::move(a.answer);
+    }
+}
+
 void Program::ShowStatusLine(int mode, std::string_view message) {
     rt::WriteStatusLine(mode, message);
     LastStatusMode = mode;

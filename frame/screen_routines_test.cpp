@@ -1,5 +1,6 @@
 // The frame's screen and key routines: the colour pairs of the block, the
-// message text, key polling, the status line and the exit messages.
+// message text, key polling, row-25 questions, the status line and the exit
+// messages.
 #include "frame/program_test_fixture.h"
 
 namespace kr::frame {
@@ -60,6 +61,14 @@ TEST_F(ScreenRoutines, PollKeyDoesNotWaitAndStatusLineResetsThePromptColumn) {
     EXPECT_EQ(p->PromptColumn, 0);
     EXPECT_EQ(p->LastStatusMode, 3);
     EXPECT_NE(rt::RowText(25).find("NOTICE"), std::string::npos);
+}
+
+TEST_F(ScreenRoutines, AQuestionIsAskedAgainUntilAnAcceptedAnswer) {
+    // "X" is not an answer; Enter takes the default "N".
+    startScreen("\"X\" <Enter> <Enter>");
+    auto p = colourful();
+    EXPECT_EQ(p->AskQuestion("Abort (Y/N)? ", "N", {"N", "Y"}), "N");
+    EXPECT_EQ(rt::RowText(25).substr(0, 13), "Abort (Y/N)? ");
 }
 
 TEST_F(ScreenRoutines, KeyFieldGetsItsStoredForm) {

@@ -128,20 +128,10 @@ bool ReconEntryProgram::recordItems() {
 }
 
 void ReconEntryProgram::askAndLeave() {
-    if (changed_) {
-        for (;;) {
-            prog_.UseNormalColours();
-            rt::MoveCursor(25, 1);
-            rt::PrintAtCursor(prog_.BlankToLineEnd());
-            prog_.AlertUser();
-            const frame::PromptAnswer a = prog_.PromptInput(25, 1, EntryAbortQuestion, 1, {0, 0, 0, 0}, "N");
-            if (a.answer == "N") {
-                drawBottomLines();
-                showBankField();
-                return;
-            }
-            if (a.answer == "Y") break;
-        }
+    if (changed_ && prog_.AskQuestion(EntryAbortQuestion, "N", {"N", "Y"}) == "N") {
+        drawBottomLines();
+        showBankField();
+        return;
     }
     leave();
 }
