@@ -67,7 +67,7 @@ protected:
         for (const char* name : {"KRMENU", "KRSHELL", "KRCSHBLD", "KRCSHBAL"})
             fs::create_symlink(fs::path(KR_BIN_DIR) / name, programs / name);
         fs::create_symlink(KR_REQUEST_PROGRAM, programs / "KRRPTMNT");
-        std::string settings = ReadBytes(inst->home() + "/kr.conf");
+        std::string settings = ReadFile(inst->home() + "/kr.conf");
         const std::size_t at = settings.find("program_directory = ");
         ASSERT_NE(at, std::string::npos) << settings;
         settings.replace(at, settings.find('\n', at) - at, "program_directory = " + programs.string());
@@ -112,12 +112,12 @@ protected:
         ASSERT_EQ(inst->error(), "");
     }
 
-    std::string Report() const { return ReadBytes(inst->work() + "/CASHBAL.OUT"); }
+    std::string Report() const { return ReadFile(inst->work() + "/CASHBAL.OUT"); }
 
     void ExpectGolden(const std::string& actual, const std::string& name) {
         const std::string path = std::string(KR_SOURCE_DIR) + "/tests/e2e/cashbal/" + name;
         if (std::getenv("KR_WRITE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << actual;
-        EXPECT_EQ(actual, ReadBytes(path)) << actual;
+        EXPECT_EQ(actual, ReadFile(path)) << actual;
     }
 };
 
@@ -247,7 +247,7 @@ TEST_F(CashBalanceChain, SummaryRunToTheScreenIsShownByTheViewer) {
         return lines;
     };
     EXPECT_EQ(printedLines(viewed),
-              printedLines(ReadBytes(std::string(KR_SOURCE_DIR) + "/tests/e2e/cashbal/summary_run.golden")));
+              printedLines(ReadFile(std::string(KR_SOURCE_DIR) + "/tests/e2e/cashbal/summary_run.golden")));
 }
 
 }  // namespace

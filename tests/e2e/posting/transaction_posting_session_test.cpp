@@ -89,7 +89,7 @@ TEST(TransactionPostingSession, BatchEnteredThenPostedWithTheLogOnDiskThenOnTheS
     ASSERT_LT(disk + 1, screens.size());
     EXPECT_NE(screens[disk + 1].find("--- KRMENU"), std::string::npos) << screens[disk + 1];
     EXPECT_NE(screens[disk + 1].find(PostingItem), std::string::npos) << screens[disk + 1];
-    const std::string file = ReadBytes(inst.work() + "/POSTLOG.OUT");
+    const std::string file = ReadFile(inst.work() + "/POSTLOG.OUT");
     EXPECT_EQ(file.find("03/15/24               MANUAL TRANSACTION POSTING LOG                  PAGE   1\r\n"
                         "10:11:12                        DEMO COMPANY\r\n"),
               0u)
@@ -146,7 +146,7 @@ TEST(TransactionPostingSession, PrinterOutputReachesTheSpoolFileOrThePrintComman
         std::string log;
         ASSERT_EQ(inst.Session("<Down> <Down> <Down> <Enter> <Enter> <Esc>", log), 0) << log;
         EXPECT_EQ(log.find("--- SXVIEW"), std::string::npos) << "printer output goes back to the menu";
-        const std::string printed = ReadBytes(inst.home() + "/" + c.output);
+        const std::string printed = ReadFile(inst.home() + "/" + c.output);
         EXPECT_NE(printed.find("MANUAL TRANSACTION POSTING LOG"), std::string::npos) << printed;
         expectLinesInOrder(printed, fixtureLogLines(), "\r\n");
         EXPECT_EQ(inst.Dump("KRTRAN"), "");
