@@ -5,13 +5,19 @@
 // script, a fixed date and time.
 #pragma once
 
+#include "tests/support/kr_installation.h"
+#include "tests/support/program_run.h"
+
 #include <string>
 #include <vector>
 
 namespace kr::recontest {
 
-std::string Padded(std::string text, std::size_t width);
-std::string ReadBytes(const std::string& path);
+using testsupport::Padded;
+using testsupport::ReadFile;
+using testsupport::RowOf;
+using testsupport::Screens;
+using testsupport::ScreenWith;
 
 // A KRRECON record and a KRACCNT record as the files hold them.
 std::string Item(const std::string& doc, char system, const std::string& mmddyy, const std::string& account,
@@ -22,19 +28,10 @@ std::string CashAccount(const std::string& account, const std::string& descripti
 // kr-db dump lines of records, sorted.
 std::vector<std::string> DumpLines(const std::vector<std::string>& records);
 
-class ReconInstallation {
+class ReconInstallation : public testsupport::KrInstallation {
 public:
     explicit ReconInstallation(const std::string& name);
-    ~ReconInstallation();
-    ReconInstallation(const ReconInstallation&) = delete;
-    ReconInstallation& operator=(const ReconInstallation&) = delete;
 
-    const std::string& home() const { return home_; }
-    std::string company() const { return home_ + "/drive_c/SUITE/DEMO"; }
-    std::string work() const { return home_ + "/drive_c/SUITE/WORK001"; }
-    const std::string& error() const { return error_; }
-
-    void Load(const std::string& file, const std::vector<std::string>& records);
     // The KRRECON item with document number `doc` replaced by `record`,
     // through the record manager as another station would; its status.
     int ReplaceItem(const std::string& doc, const std::string& record);
@@ -48,18 +45,6 @@ public:
 
     // kr --headless on station S1; kr's exit status, the screen log in `log`.
     int Session(const std::string& keys, std::string& log);
-
-private:
-    void Fail(const std::string& what);
-
-    std::string home_;
-    std::string error_;
 };
-
-// The screens of a screen log, each from its "--- " header line.
-std::vector<std::string> Screens(const std::string& log);
-std::string ScreenWith(const std::vector<std::string>& screens, const std::string& text);
-// Row `row` (1-25) of a screen.
-std::string RowOf(const std::string& screen, int row);
 
 }  // namespace kr::recontest

@@ -48,14 +48,14 @@ protected:
         inst.Load("KRACCNT", {CashAccount(Account, "  FIRST NATIONAL CHECKING", "022924", 1000)});
         ASSERT_EQ(inst.error(), "");
     }
-    std::string report() const { return ReadBytes(inst.work() + "/RECON.OUT"); }
+    std::string report() const { return ReadFile(inst.work() + "/RECON.OUT"); }
 };
 
 TEST_F(ReconReportSession, InBalanceTheReportPrintsAndPosts) {
     inst.HandOver(6, HandOver6("1027.50", "Y"));
     std::string log;
     ASSERT_EQ(inst.Session(ToPrintAndPost + ToDisk + LeaveModule, log), 0) << log;
-    const std::string golden = ReadBytes(std::string(KR_SOURCE_DIR) + "/tests/e2e/recon/reconciliation_report.golden");
+    const std::string golden = ReadFile(std::string(KR_SOURCE_DIR) + "/tests/e2e/recon/reconciliation_report.golden");
     EXPECT_EQ(report(), golden) << log;
     EXPECT_NE(log.find("--- SXVIEW C:\\SUITE\\WORK001\\RECON.OUT ---"), std::string::npos) << log;
 
