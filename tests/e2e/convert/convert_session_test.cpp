@@ -6,6 +6,8 @@
 #include "platform/recman/operations.h"
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/values/mbf.h"
+#include "tests/support/kr_installation.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -22,32 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace rm = kr::recman;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kr::testsupport::Padded;
+using kr::testsupport::ReadFile;
 
-std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-int runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+int runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {}) {
+    return kr::testsupport::RunProgram(argv, kr::testsupport::Collect::StandardOutput, environment).status;
 }
 
 std::string bin(const char* name) { return std::string(KR_BIN_DIR) + "/" + name; }
@@ -55,10 +36,10 @@ std::string bin(const char* name) { return std::string(KR_BIN_DIR) + "/" + name;
 // Earlier distribution record: document, type, account, date, amount.
 std::string earlier(const std::string& doc, const std::string& type, const std::string& account,
                     const std::string& date, double amount) {
-    return pad(doc, 6) + pad(type, 2) + pad(account, 8) + pad(date, 6) + kr::rt::encodeMbfDouble(amount);
+    return Padded(doc, 6) + Padded(type, 2) + Padded(account, 8) + Padded(date, 6) + kr::rt::encodeMbfDouble(amount);
 }
 
-const std::string kEarlierGl = pad("GL01DC:\\SUITE\\GL", 35) + "N";
+const std::string kEarlierGl = Padded("GL01DC:\\SUITE\\GL", 35) + "N";
 
 class ConversionSession : public ::testing::Test {
 protected:
@@ -81,7 +62,7 @@ protected:
         ASSERT_EQ(r0.size(), 255u);
         r0[254] = ' ';
         put("KRONE", r0);
-        put("KRONE", pad(kEarlierGl, 255));
+        put("KRONE", Padded(kEarlierGl, 255));
     }
     void TearDown() override {
         rm::closeAll();
@@ -94,8 +75,8 @@ protected:
         fs::remove(logPath);
         runProgram({bin("kr"), "--home", home.string(), "--date", "03/15/24", "--headless", "--keys",
                     keysPath.string(), "--screen-log", logPath.string()},
-                   {{"KR_PAUSE_US", "0"}});
-        return readAll(logPath);
+                   {"KR_PAUSE_US=0"});
+        return ReadFile(logPath.string());
     }
 
     void open(const std::string& name, int file) {
@@ -117,16 +98,16 @@ protected:
     // Updates or inserts a KRONE record by its id.
     void put(const std::string& name, const std::string& r) {
         open(name, 91);
-        std::string key = pad(r.substr(0, 2), 30), d(255, ' ');
+        std::string key = Padded(r.substr(0, 2), 30), d(255, ' ');
         const bool found = rm::call(rm::kOpGetEqual, key, 0, d, 91) == 0;
         d = r;
-        key = pad(r.substr(0, 2), 30);
+        key = Padded(r.substr(0, 2), 30);
         ASSERT_EQ(rm::call(found ? rm::kOpUpdate : rm::kOpInsert, key, 0, d, 91), 0);
         close(91);
     }
     std::string record(const std::string& name, const std::string& id) {
         open(name, 92);
-        std::string key = pad(id, 30), d(400, ' ');
+        std::string key = Padded(id, 30), d(400, ' ');
         const int status = rm::call(rm::kOpGetEqual, key, 0, d, 92);
         close(92);
         return status == 0 ? d : std::string();
@@ -147,7 +128,7 @@ protected:
         ASSERT_EQ(dist.size(), 3u);
         for (const std::string& r : dist) EXPECT_EQ(r.size(), 30u);
         EXPECT_EQ(dist[0], earlier("000101", "DP", "10000001", "031524", 100));
-        EXPECT_EQ(record("KRONE", "GL"), pad(kEarlierGl, 255));
+        EXPECT_EQ(record("KRONE", "GL"), Padded(kEarlierGl, 255));
         EXPECT_EQ(record("KRONE", "R0")[254], ' ');
     }
     void expectConverted() {
@@ -158,7 +139,7 @@ protected:
         EXPECT_EQ(dist[1], "000101SL" + blanks30 + "40000002031524" + kr::rt::encodeMbfDouble(-39.5) + blanks5);
         EXPECT_EQ(dist[2], "000102SL" + blanks30 + "40000001031524" + kr::rt::encodeMbfDouble(-60.5) + blanks5);
         // Journal 01, detail posting D, direct switch D, the path, the flag N, blanks from 38.
-        EXPECT_EQ(record("KRONE", "GL"), pad("GL01DD" + pad("C:\\SUITE\\GL", 30) + "N", 255));
+        EXPECT_EQ(record("KRONE", "GL"), Padded("GL01DD" + Padded("C:\\SUITE\\GL", 30) + "N", 255));
         const std::string r1 = record("KRONE", "R1");
         EXPECT_EQ(r1.substr(2, 6), "010180");
         EXPECT_EQ(kr::rt::decodeMbfSingle(r1.substr(8, 4)), 1.0);
@@ -188,9 +169,9 @@ TEST_F(ConversionSession, ExistingNumberAndNewLayoutAreKept) {
     r1.replace(8, 4, kr::rt::encodeMbfSingle(57));
     put("KRONE", r1);
     ASSERT_EQ(rm::createFromTemplate(company.string(), "KRDIST",
-                                     readAll(fs::path(KR_SOURCE_DIR) / "install" / "templates" / "KRDIST.tpl")),
+                                     ReadFile(fs::path(KR_SOURCE_DIR) / "install" / "templates" / "KRDIST.tpl")),
               0);
-    const std::string current = pad("000201DPALREADY IN THE NEW LAYOUT", 38) + "10000001031524" +
+    const std::string current = Padded("000201DPALREADY IN THE NEW LAYOUT", 38) + "10000001031524" +
                                 kr::rt::encodeMbfDouble(5) + std::string(5, ' ');
     insert("KRDIST", {current});
     session("<F1> <Esc> <Esc>");
@@ -215,7 +196,7 @@ TEST_F(ConversionSession, RunLeftAtALockChangesNothingAndTheNextRunConvertsOnce)
     // Another station holds "R0": the conversion stops there after it has
     // re-initialised KRDIST and changed "GL" and "R1".
     open("KRONE", 95);
-    std::string key = pad("R0", 30), d(255, ' ');
+    std::string key = Padded("R0", 30), d(255, ' ');
     ASSERT_EQ(rm::call(rm::kOpGetEqual + rm::kLockBias, key, 0, d, 95), 0);
     const std::string log = session("<F1> <Esc> <Esc> <Esc>");
     EXPECT_NE(log.find("LOCK ACTIVE"), std::string::npos);
