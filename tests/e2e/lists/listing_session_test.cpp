@@ -6,6 +6,8 @@
 #include "platform/recman/operations.h"
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/values/mbf.h"
+#include "tests/support/kr_installation.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -22,32 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace rm = kr::recman;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kr::testsupport::Padded;
+using kr::testsupport::ReadFile;
 
-std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-int runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+int runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {}) {
+    return kr::testsupport::RunProgram(argv, kr::testsupport::Collect::StandardOutput, environment).status;
 }
 
 std::string bin(const char* name) { return std::string(KR_BIN_DIR) + "/" + name; }
@@ -70,7 +51,7 @@ protected:
         for (const char* p : {"KRMENU", "KRSHELL", "KRMLTLST"}) fs::create_symlink(bin(p), programs / p);
         if (StandIn()) fs::create_symlink(KR_LAUNCHER, programs / "KRRPTMNT");
         else fs::create_symlink(bin("KRRPTMNT"), programs / "KRRPTMNT");
-        std::string settings = readAll(home / "kr.conf");
+        std::string settings = ReadFile(home / "kr.conf");
         const std::size_t at = settings.find("program_directory = ");
         ASSERT_NE(at, std::string::npos);
         settings.replace(at, settings.find('\n', at) - at, "program_directory = " + programs.string());
@@ -99,8 +80,8 @@ protected:
         std::ofstream(keysPath) << keys << "\n";
         runProgram({bin("kr"), "--home", home.string(), "--date", "03/15/24", "--time", "14:05:09", "--headless", "--keys",
                     keysPath.string(), "--screen-log", logPath.string()},
-                   {{"KR_PAUSE_US", "0"}});
-        return readAll(logPath);
+                   {"KR_PAUSE_US=0"});
+        return ReadFile(logPath);
     }
 };
 
@@ -108,8 +89,8 @@ protected:
 const std::string kListingItem = "<Down> <Down> <Down> <Down> <Down> <Enter> <Enter>";
 
 TEST_F(ListingSession, CashAccountListingIsShownThroughTheViewerAndTheMenuComesBack) {
-    insert("KRACCNT", {pad("10000001FIRST NATIONAL CHECKING", 38) + "022924" + kr::rt::encodeMbfDouble(15234.56) + "   ",
-                       pad("10000002PAYROLL ACCOUNT", 38) + "      " + kr::rt::encodeMbfDouble(0) + "   "});
+    insert("KRACCNT", {Padded("10000001FIRST NATIONAL CHECKING", 38) + "022924" + kr::rt::encodeMbfDouble(15234.56) + "   ",
+                       Padded("10000002PAYROLL ACCOUNT", 38) + "      " + kr::rt::encodeMbfDouble(0) + "   "});
     const std::string log = session("listing 1\nsequence 1\nkey 0\ntitle CASH ACCOUNT LISTING\nrange1 6,1,8\n",
                                     kListingItem + " <Esc> <Esc> <Esc> <Esc>");
     EXPECT_NE(log.find("CASH ACCOUNT LISTING"), std::string::npos) << log;
@@ -150,7 +131,7 @@ protected:
     }
     static std::string golden(const std::string& name) {
         std::string text;
-        for (const char c : readAll(fs::path(KR_SOURCE_DIR) / "reports" / "lists" / "golden" / name))
+        for (const char c : ReadFile(fs::path(KR_SOURCE_DIR) / "reports" / "lists" / "golden" / name))
             if (c != '\r' && c != '\f' && c != '\x1a') text += c;
         return trimmed(text.substr(text.find('\n', text.find('\n') + 1) + 1));
     }
