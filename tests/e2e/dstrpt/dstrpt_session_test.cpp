@@ -14,6 +14,8 @@
 #include "platform/recman/operations.h"
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/values/mbf.h"
+#include "tests/support/kr_installation.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -30,50 +32,23 @@ namespace {
 namespace fs = std::filesystem;
 namespace rm = kr::recman;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
+using kr::testsupport::Padded;
+using kr::testsupport::ReadFile;
 
 std::string bin(const char* name) { return std::string(KR_BIN_DIR) + "/" + name; }
 
 // Runs a program from its argument vector; its standard output is returned.
-std::string runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+std::string runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                        int* status = nullptr) {
-    char name[] = "/tmp/kr_e2e_dstrpt_outXXXXXX";
-    const int out = ::mkstemp(name);
-    ::unlink(name);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
-        ::dup2(out, 1);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    if (status != nullptr) *status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    std::string text;
-    char buf[4096];
-    ::lseek(out, 0, SEEK_SET);
-    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(out);
-    return text;
+    const kr::testsupport::ProgramRun run =
+        kr::testsupport::RunProgram(argv, kr::testsupport::Collect::StandardOutput, environment);
+    if (status != nullptr) *status = run.status;
+    return run.output;
 }
 
 std::string distribution(const std::string& doc, const std::string& type, const std::string& description,
                          const std::string& account, const std::string& mmddyy, double amount) {
-    return pad(doc, 6) + pad(type, 2) + pad(description, 30) + pad(account, 8) + pad(mmddyy, 6) +
+    return Padded(doc, 6) + Padded(type, 2) + Padded(description, 30) + Padded(account, 8) + Padded(mmddyy, 6) +
            kr::rt::encodeMbfDouble(amount) + std::string(5, ' ');
 }
 
@@ -114,7 +89,7 @@ protected:
         fs::create_directories(programs);
         for (const char* p : {"KRMENU", "KRRPTMNT", "KRDSTRPT", "KRSHELL"}) fs::create_symlink(bin(p), programs / p);
         insert("KRDIST", distributions());
-        insert("KRTYPE", {pad("CKCHEQUES", 40), pad("DPDEPOSITS", 40)});
+        insert("KRTYPE", {Padded("CKCHEQUES", 40), Padded("DPDEPOSITS", 40)});
     }
     void TearDown() override {
         rm::closeAll();
@@ -154,21 +129,21 @@ protected:
         int status = 0;
         runProgram({bin("kr"), "--home", home.string(), "--station", "S1", "--date", "03/31/24", "--time",
                     "10:20:30", "--headless", "--keys", keysPath.string(), "--screen-log", logPath.string()},
-                   {{"KR_PAUSE_US", "0"}, {"KR_PROGRAM_DIR", programs.string()}}, &status);
+                   {"KR_PAUSE_US=0", "KR_PROGRAM_DIR=" + programs.string()}, &status);
         EXPECT_EQ(status, 0);
-        return readAll(logPath);
+        return ReadFile(logPath);
     }
 
     // The disk output the report went to.
     std::string diskReport() {
         for (const auto& e : fs::recursive_directory_iterator(home / "drive_c"))
-            if (e.path().filename() == "DIST.OUT") return readAll(e.path());
+            if (e.path().filename() == "DIST.OUT") return ReadFile(e.path());
         return "";
     }
 
     // KRGLTRAN's records of 75 bytes; the first is the header.
     std::vector<std::string> interfaceRecords() {
-        const std::string bytes = readAll(company / "KRGLTRAN");
+        const std::string bytes = ReadFile(company / "KRGLTRAN");
         std::vector<std::string> out;
         for (std::size_t at = 0; at + 75 <= bytes.size(); at += 75) out.push_back(bytes.substr(at, 75));
         return out;
@@ -207,11 +182,11 @@ TEST_F(DistributionSession, ReportToDiskIsShownThroughTheViewerAndTheMenuComesBa
     const auto gl = interfaceRecords();
     ASSERT_EQ(gl.size(), 5u);
     EXPECT_EQ(header(gl[0]), 5);
-    EXPECT_EQ(gl[1].substr(0, 59), pad("50001000KRCHEQUE TO SUPPLIER", 40) + "031524031524000101" + "4");
+    EXPECT_EQ(gl[1].substr(0, 59), Padded("50001000KRCHEQUE TO SUPPLIER", 40) + "031524031524000101" + "4");
 }
 
 TEST_F(DistributionSession, GeneratingRunInIntermediateModePurgesIntoTheHistory) {
-    insert("KRONE", {pad("GLKRDI", 255)});
+    insert("KRONE", {Padded("GLKRDI", 255)});
     const std::string log = session(reportRun("y", "y") + "<Esc> <Esc> <Esc> <Esc>");
 
     const std::string left = dump("KRDIST");
@@ -238,10 +213,10 @@ TEST_F(DistributionSession, GeneratingRunInIntermediateModePurgesIntoTheHistory)
 TEST_F(DistributionSession, GeneratingDirectRunPostsIntoGltranAndFlagsTheLedger) {
     // Detail, direct; the chart code 001 names GLCHART.001, which the menu
     // keeps open while the G/L interface is on.
-    insert("KRONE", {pad(pad("GLKRDD", 37) + "001", 255)});
+    insert("KRONE", {Padded(Padded("GLKRDD", 37) + "001", 255)});
     switchInterfaceOn();
-    insert("GLONE", {pad("R9" + std::string(18, 'X'), 255)});
-    insert("GLCHART.001", {pad("50001000OFFICE SUPPLIES AND STATIONERY", 65), pad("40001000SALES", 65)});
+    insert("GLONE", {Padded("R9" + std::string(18, 'X'), 255)});
+    insert("GLCHART.001", {Padded("50001000OFFICE SUPPLIES AND STATIONERY", 65), Padded("40001000SALES", 65)});
     const std::string log = session(reportRun("n", "y") + "<Esc> <Esc> <Esc> <Esc>");
 
     EXPECT_EQ(count(dump("KRDIST"), "\n"), 1u);
@@ -268,9 +243,9 @@ TEST_F(DistributionSession, FatalStatusPartWayThroughAGeneratingDirectRunLeavesE
     // The G/L interface is on but the chart code names no chart, so the menu
     // keeps none open and the first account-name look-up ends the run
     // through the record manager's fatal window.
-    insert("KRONE", {pad(pad("GLKRDD", 37) + "XYZ", 255)});
+    insert("KRONE", {Padded(Padded("GLKRDD", 37) + "XYZ", 255)});
     switchInterfaceOn();
-    insert("GLONE", {pad("R9" + std::string(18, 'X'), 255)});
+    insert("GLONE", {Padded("R9" + std::string(18, 'X'), 255)});
     const std::string distributionsBefore = dump("KRDIST"), ledgerBefore = dump("GLONE");
     const std::string log = session(reportRun("n", "y") + "<Esc> <Esc> <Esc> <Esc> <Esc>");
 
@@ -307,11 +282,11 @@ TEST_F(DistributionSession, EscDuringThePrintAnsweredNoGoesOnWithTheSameReport) 
 // "Y". KRDIST, KRDISTH, GLTRAN, GLONE and the interface file KRGLTRAN of an
 // earlier run stay as they were; the page printed so far is shown.
 TEST_F(DistributionSession, EscDuringTheSecondRecordAnsweredYesLeavesAGeneratingDirectRunsFilesAsTheyWere) {
-    insert("KRONE", {pad(pad("GLKRDD", 37) + "001", 255)});
+    insert("KRONE", {Padded(Padded("GLKRDD", 37) + "001", 255)});
     switchInterfaceOn();
-    insert("GLONE", {pad("R9" + std::string(18, 'X'), 255)});
-    insert("GLCHART.001", {pad("50001000OFFICE SUPPLIES AND STATIONERY", 65), pad("40001000SALES", 65)});
-    const std::string earlier = pad(std::string("\x02\x00", 2), 75) + std::string(75, 'A');
+    insert("GLONE", {Padded("R9" + std::string(18, 'X'), 255)});
+    insert("GLCHART.001", {Padded("50001000OFFICE SUPPLIES AND STATIONERY", 65), Padded("40001000SALES", 65)});
+    const std::string earlier = Padded(std::string("\x02\x00", 2), 75) + std::string(75, 'A');
     std::ofstream(company / "KRGLTRAN", std::ios::binary) << earlier;
     const std::string distributionsBefore = dump("KRDIST"), ledgerBefore = dump("GLONE");
 
@@ -325,7 +300,7 @@ TEST_F(DistributionSession, EscDuringTheSecondRecordAnsweredYesLeavesAGenerating
     EXPECT_EQ(dump("KRDISTH"), "");
     EXPECT_EQ(dump("GLTRAN"), "");
     EXPECT_EQ(dump("GLONE"), ledgerBefore);
-    EXPECT_EQ(readAll(company / "KRGLTRAN"), earlier);
+    EXPECT_EQ(ReadFile(company / "KRGLTRAN"), earlier);
 
     // The report stops before the second record, without totals or recap.
     const std::string report = diskReport();
