@@ -88,9 +88,10 @@ void KrInstallation::Load(const std::string& file, const std::vector<std::string
     if (run.status != 0) Fail("kr-db load " + file + ": " + run.output);
 }
 
-void KrInstallation::LoadFrom(const std::string& file, const std::string& dumpPath) {
+bool KrInstallation::LoadFrom(const std::string& file, const std::string& dumpPath) {
     const ProgramRun run = RunWithInput({krdb(), "load", company(), file}, dumpPath);
     if (run.status != 0) Fail("kr-db load " + file + " from " + dumpPath + ": " + run.output);
+    return run.status == 0;
 }
 
 void KrInstallation::Create(const std::string& file, const std::string& templatePath) {

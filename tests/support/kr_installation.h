@@ -32,8 +32,9 @@ public:
 
     // kr-db load of records (bytes) into a company file.
     void Load(const std::string& file, const std::vector<std::string>& records);
-    // kr-db load of a company file from a file of kr-db's one-line form.
-    void LoadFrom(const std::string& file, const std::string& dumpPath);
+    // kr-db load of a company file from a file of kr-db's one-line form;
+    // whether this load worked.
+    bool LoadFrom(const std::string& file, const std::string& dumpPath);
     // kr-db create of a company file from a template file.
     void Create(const std::string& file, const std::string& templatePath);
     // kr-db dump of a company file, as it prints it.

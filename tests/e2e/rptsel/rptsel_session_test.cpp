@@ -3,6 +3,9 @@
 // set saved with "@" and run again from the SELECTION list without the
 // screen, and correction by a chosen sequence with no output selection. The
 // stand-in chained in the report's place records what it was handed.
+#include "tests/support/kr_installation.h"
+#include "tests/support/program_run.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,78 +21,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr, const std::string& input = "") {
-    char name[] = "/tmp/kr_e2e_rptsel_outXXXXXX";
-    const int out = ::mkstemp(name);
-    ::unlink(name);
-    char inName[] = "/tmp/kr_e2e_rptsel_inXXXXXX";
-    const int in = ::mkstemp(inName);
-    ::unlink(inName);
-    if (::write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return "";
-    ::lseek(in, 0, SEEK_SET);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    if (status != nullptr) *status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    std::string text;
-    char buf[4096];
-    ::lseek(out, 0, SEEK_SET);
-    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(out);
-    ::close(in);
-    return text;
-}
-
-class Installation {
+class Installation : public kr::testsupport::KrInstallation {
 public:
-    explicit Installation(const std::string& name)
-        : home_((fs::temp_directory_path() / ("kr_e2e_rptsel_" + std::to_string(::getpid()) + "_" + name)).string()) {
-        fs::remove_all(home_);
-        int status = 0;
-        const std::string out = RunProgram(
-            {std::string(KR_BIN_DIR) + "/kr-setup", "--home", home_, "--company", "DEMO", "--name", "DEMO COMPANY"},
-            &status);
-        if (status != 0) error_ = out;
-        fs::create_directories(home_ + "/bin");
-        for (const char* p : {"KRMENU", "KRRPTMNT"}) fs::create_symlink(std::string(KR_BIN_DIR) + "/" + p, home_ + "/bin/" + p);
+    explicit Installation(const std::string& name) : KrInstallation("rptsel", name) {
+        fs::create_directories(home() + "/bin");
+        for (const char* p : {"KRMENU", "KRRPTMNT"}) fs::create_symlink(std::string(KR_BIN_DIR) + "/" + p, home() + "/bin/" + p);
         for (const char* p : {"KRMLTLST", "KRCSHBLD", "KRDSTRPT", "KRRECRPT", "KRTRNENT", "KRRECENT"})
-            fs::create_symlink(KR_PROBE, home_ + "/bin/" + p);
+            fs::create_symlink(KR_PROBE, home() + "/bin/" + p);
     }
-    ~Installation() { fs::remove_all(home_); }
-    const std::string& error() const { return error_; }
-    std::string probeLog() const { return home_ + "/probe.log"; }
+    std::string probeLog() const { return home() + "/probe.log"; }
 
     int Session(const std::string& keys, std::string& log) {
-        const std::string keysPath = home_ + "/s1.keys";
-        const std::string logPath = home_ + "/s1.log";
+        const std::string keysPath = home() + "/s1.keys";
+        const std::string logPath = home() + "/s1.log";
         std::ofstream(keysPath) << keys << "\n";
         fs::remove(logPath);
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::setenv("KR_PAUSE_US", "0", 1);
-            ::setenv("KR_PROGRAM_DIR", (home_ + "/bin").c_str(), 1);
+            ::setenv("KR_PROGRAM_DIR", (home() + "/bin").c_str(), 1);
             ::setenv("RPTSEL_PROBE_LOG", probeLog().c_str(), 1);
             const std::string kr = std::string(KR_BIN_DIR) + "/kr";
-            ::execl(kr.c_str(), kr.c_str(), "--home", home_.c_str(), "--station", "S1", "--date", "03/15/24",
+            ::execl(kr.c_str(), kr.c_str(), "--home", home().c_str(), "--station", "S1", "--date", "03/15/24",
                     "--headless", "--keys", keysPath.c_str(), "--screen-log", logPath.c_str(), nullptr);
             ::_exit(127);
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
+        log = kr::testsupport::ReadFile(logPath);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
@@ -109,20 +68,14 @@ public:
         return all;
     }
 
-    std::string Dump(const std::string& file) const {
-        return RunProgram({std::string(KR_BIN_DIR) + "/kr-db", "dump", home_ + "/drive_c/SUITE/DEMO", file});
-    }
+    std::string Dump(const std::string& file) const { return DumpText(file); }
 
     // kr-db load of `records` (one record a line) into the company's file.
-    bool Load(const std::string& file, const std::string& records) const {
-        int status = 0;
-        RunProgram({std::string(KR_BIN_DIR) + "/kr-db", "load", home_ + "/drive_c/SUITE/DEMO", file}, &status, records);
-        return status == 0;
+    bool Load(const std::string& file, const std::string& records) {
+        const std::string input = home() + "/" + file + ".load";
+        std::ofstream(input, std::ios::binary) << records;
+        return LoadFrom(file, input);
     }
-
-private:
-    std::string home_;
-    std::string error_;
 };
 
 std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
@@ -224,10 +177,7 @@ TEST(ReportSelectionSession, EscOnTheSequenceListReturnsToTheMenu) {
     EXPECT_NE(log.find("--- KRMENU", log.find("SEQUENCE BY:")), std::string::npos) << log;
 }
 
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+using kr::testsupport::Padded;
 
 const std::string TypeList = ReportsMenu + "<Down> <Enter> ";
 
