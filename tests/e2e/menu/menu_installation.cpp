@@ -21,35 +21,16 @@ std::string Word(int value) {
     return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
 
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 Run RunProgram(const std::vector<std::string>& argv) {
     return testsupport::RunProgram(argv, testsupport::Collect::OutputAndErrors);
 }
 
 MenuInstallation::MenuInstallation(const std::string& name, const std::string& areaSettings)
-    : home_((fs::temp_directory_path() / ("kr_e2e_menu_" + std::to_string(::getpid()) + "_" + name)).string()) {
-    fs::remove_all(home_);
-    const Run setup = RunProgram({std::string(KR_BIN_DIR) + "/kr-setup", "--home", home_, "--company", "DEMO", "--name",
-                                  "DEMO COMPANY"});
-    if (setup.status != 0) error_ = "kr-setup: " + setup.output;
+    : KrInstallation("menu", name) {
     fs::create_directories(programs());
     Install(std::string(KR_BIN_DIR) + "/KRMENU", "KRMENU");
-    std::ofstream(home_ + "/kr.conf", std::ios::app)
+    std::ofstream(home() + "/kr.conf", std::ios::app)
         << "\n[area]\nlock_retry_limit = 1\nlock_wait_count = 1\n" << areaSettings;
-}
-
-MenuInstallation::~MenuInstallation() {
-    recman::closeAll();
-    fs::remove_all(home_);
-}
-
-void MenuInstallation::AddStation(const std::string& station) {
-    const Run setup = RunProgram({std::string(KR_BIN_DIR) + "/kr-setup", "--home", home_, "--station", station});
-    if (setup.status != 0) error_ = "kr-setup --station: " + setup.output;
 }
 
 void MenuInstallation::Install(const std::string& path, const std::string& name) {
@@ -77,8 +58,8 @@ std::string MenuInstallation::Dump(const std::string& directory, const std::stri
 
 int MenuInstallation::Session(const std::string& station, const std::string& keys, std::string& log,
                               const std::vector<std::string>& environment) {
-    const std::string keysPath = home_ + "/" + station + ".keys";
-    const std::string logPath = home_ + "/" + station + ".log";
+    const std::string keysPath = home() + "/" + station + ".keys";
+    const std::string logPath = home() + "/" + station + ".log";
     std::ofstream(keysPath) << keys << "\n";
     fs::remove(logPath);
     const pid_t pid = ::fork();
@@ -87,21 +68,18 @@ int MenuInstallation::Session(const std::string& station, const std::string& key
         ::setenv("KR_PROGRAM_DIR", programs().c_str(), 1);
         for (const std::string& e : environment) ::putenv(const_cast<char*>(e.c_str()));
         const std::string kr = std::string(KR_BIN_DIR) + "/kr";
-        ::execl(kr.c_str(), kr.c_str(), "--home", home_.c_str(), "--station", station.c_str(), "--date", "03/15/24",
+        ::execl(kr.c_str(), kr.c_str(), "--home", home().c_str(), "--station", station.c_str(), "--date", "03/15/24",
                 "--headless", "--keys", keysPath.c_str(), "--screen-log", logPath.c_str(), nullptr);
         ::_exit(127);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    std::ifstream in(logPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    log = text.str();
+    log = testsupport::ReadFile(logPath);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 int MenuInstallation::AreaByte(const std::string& station, int offset) const {
-    std::ifstream in(home_ + "/stations/" + station + ".area", std::ios::binary);
+    std::ifstream in(home() + "/stations/" + station + ".area", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return offset < static_cast<int>(bytes.size()) ? static_cast<unsigned char>(bytes[static_cast<std::size_t>(offset)])
                                                    : -1;

@@ -3,6 +3,7 @@
 // run on it headless with a key script.
 #pragma once
 
+#include "tests/support/kr_installation.h"
 #include "tests/support/program_run.h"
 
 #include <string>
@@ -11,14 +12,14 @@
 namespace kr::menutest {
 
 std::string Word(int value);  // a 16-bit integer as stored
-std::string Padded(std::string text, std::size_t width);
+using testsupport::Padded;
 
 // The output (with the errors) and exit status of a program run from an
 // argument vector.
 using Run = testsupport::ProgramRun;
 Run RunProgram(const std::vector<std::string>& argv);
 
-class MenuInstallation {
+class MenuInstallation : public testsupport::KrInstallation {
 public:
     // kr-setup makes company DEMO ("DEMO COMPANY") with station S1 (USER1,
     // WORK001); the programs are those of `programs` (a directory of links
@@ -26,15 +27,9 @@ public:
     // `areaSettings` are lines of the [area] section besides no busy waits
     // and one retry for a locked record.
     explicit MenuInstallation(const std::string& name, const std::string& areaSettings = "");
-    ~MenuInstallation();
 
-    const std::string& home() const { return home_; }
-    std::string suite() const { return home_ + "/drive_c/SUITE"; }
-    std::string company() const { return suite() + "/DEMO"; }
-    std::string programs() const { return home_ + "/bin"; }
-    const std::string& error() const { return error_; }  // empty when the installation was made
+    std::string programs() const { return home() + "/bin"; }
 
-    void AddStation(const std::string& station);  // kr-setup --station
     // Links a program of the build (or a stand-in) into the program directory.
     void Install(const std::string& path, const std::string& name);
 
@@ -46,10 +41,6 @@ public:
     int Session(const std::string& station, const std::string& keys, std::string& log,
                 const std::vector<std::string>& environment = {});
     int AreaByte(const std::string& station, int offset) const;
-
-private:
-    std::string home_;
-    std::string error_;
 };
 
 }  // namespace kr::menutest
