@@ -8,13 +8,15 @@
 #include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/mbf.h"
+#include "platform/recman/operations.h"
 
 #include <cmath>
 
 namespace kr::convert {
 namespace {
 
-constexpr int OpInsert = 2, OpUpdate = 3, OpGetEqual = 5, OpGetNext = 6, OpGetFirst = 12, LockBias = 200;
+constexpr int OpInsert = recman::kOpInsert, OpUpdate = recman::kOpUpdate, OpGetEqual = recman::kOpGetEqual,
+              OpGetNext = recman::kOpGetNext, OpGetFirst = recman::kOpGetFirst, LockBias = recman::kLockBias;
 
 std::string numberText(long n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 

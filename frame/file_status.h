@@ -2,6 +2,8 @@
 // caller, dealt with on the spot (locks, conflicts, lost server), or fatal.
 #pragma once
 
+#include "platform/recman/operations.h"
+
 namespace kr::frame {
 
 // Statuses the programs tell apart.
@@ -19,15 +21,15 @@ inline constexpr int StatusFileInUse = 85;
 inline constexpr int StatusServerLost = 91;
 
 // Operations the frame itself names.
-inline constexpr int OpOpen = 0;
-inline constexpr int OpClose = 1;
-inline constexpr int OpStat = 15;
-inline constexpr int OpSetDirectory = 17;
-inline constexpr int OpBeginTransaction = 19;
-inline constexpr int OpEndTransaction = 20;
-inline constexpr int OpAbortTransaction = 21;
-inline constexpr int OpGetDirectory = 18;
-inline constexpr int OpUnlock = 27;
+inline constexpr int OpOpen = recman::kOpOpen;
+inline constexpr int OpClose = recman::kOpClose;
+inline constexpr int OpStat = recman::kOpStat;
+inline constexpr int OpSetDirectory = recman::kOpSetDirectory;
+inline constexpr int OpBeginTransaction = recman::kOpBeginTransaction;
+inline constexpr int OpEndTransaction = recman::kOpEndTransaction;
+inline constexpr int OpAbortTransaction = recman::kOpAbortTransaction;
+inline constexpr int OpGetDirectory = recman::kOpGetDirectory;
+inline constexpr int OpUnlock = recman::kOpUnlock;
 
 enum class StatusKind {
     ReturnToCaller,  // 0, 4, 5, 8, 9, 10 (and 3 after Close or Unlock)

@@ -4,6 +4,7 @@
 // services for a program and the placing of its result into the fields).
 #pragma once
 
+#include "platform/recman/operations.h"
 #include "frame/program.h"
 #include "lib/zoom_window.h"
 
@@ -13,12 +14,12 @@
 
 namespace kr::frame {
 
-inline constexpr int OpGetNext = 6;
-inline constexpr int OpGetPrevious = 7;
-inline constexpr int OpGetGreaterOrEqual = 9;
-inline constexpr int OpGetLessOrEqual = 11;
-inline constexpr int OpGetFirst = 12;
-inline constexpr int OpGetLast = 13;
+inline constexpr int OpGetNext = recman::kOpGetNext;
+inline constexpr int OpGetPrevious = recman::kOpGetPrevious;
+inline constexpr int OpGetGreaterOrEqual = recman::kOpGetGreaterOrEqual;
+inline constexpr int OpGetLessOrEqual = recman::kOpGetLessOrEqual;
+inline constexpr int OpGetFirst = recman::kOpGetFirst;
+inline constexpr int OpGetLast = recman::kOpGetLast;
 
 // ChooseBrowseOp: the operation for a browse that the caller set up as Get
 // Previous (prior) or Get Next (next). A key of zeros only (no key given)

@@ -3,6 +3,7 @@
 // of a bank-book item against a limit date.
 #pragma once
 
+#include "platform/recman/operations.h"
 #include "frame/common_block.h"
 
 #include <string>
@@ -14,13 +15,13 @@ namespace kr::recon {
 inline constexpr int ItemSlot = 1;
 inline constexpr int AccountSlot = 2;
 
-inline constexpr int OpInsert = 2;
-inline constexpr int OpUpdate = 3;
-inline constexpr int OpDelete = 4;
-inline constexpr int OpGetEqual = 5;
-inline constexpr int OpGetNext = 6;
-inline constexpr int OpGetGreaterOrEqual = 9;
-inline constexpr int OpGetPosition = 22;
+inline constexpr int OpInsert = recman::kOpInsert;
+inline constexpr int OpUpdate = recman::kOpUpdate;
+inline constexpr int OpDelete = recman::kOpDelete;
+inline constexpr int OpGetEqual = recman::kOpGetEqual;
+inline constexpr int OpGetNext = recman::kOpGetNext;
+inline constexpr int OpGetGreaterOrEqual = recman::kOpGetGreaterOrEqual;
+inline constexpr int OpGetPosition = recman::kOpGetPosition;
 inline constexpr int LockBias = 200;
 
 // The cash account of FieldValue(first) and FieldValue(first + 1), four

@@ -9,11 +9,12 @@
 #include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/values/amounts.h"
 #include "recon/recon_values.h"
+#include "platform/recman/operations.h"
 
 namespace kr::recon {
 namespace {
 
-constexpr int OpUnlock = 27;
+constexpr int OpUnlock = recman::kOpUnlock;
 
 }  // namespace
 

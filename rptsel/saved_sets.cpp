@@ -7,6 +7,7 @@
 #include "lib/pick_list.h"
 #include "lib/record_manager_status_text.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/recman/operations.h"
 
 #include <cmath>
 
@@ -14,14 +15,14 @@ namespace kr::rptsel {
 
 namespace {
 
-constexpr int OpInsert = 2;
-constexpr int OpUpdate = 3;
-constexpr int OpDelete = 4;
-constexpr int OpGetEqual = 5;
-constexpr int OpGetNext = 6;
-constexpr int OpGetPrevious = 7;
-constexpr int OpGetGreaterOrEqual = 9;
-constexpr int OpGetLessOrEqual = 11;
+constexpr int OpInsert = recman::kOpInsert;
+constexpr int OpUpdate = recman::kOpUpdate;
+constexpr int OpDelete = recman::kOpDelete;
+constexpr int OpGetEqual = recman::kOpGetEqual;
+constexpr int OpGetNext = recman::kOpGetNext;
+constexpr int OpGetPrevious = recman::kOpGetPrevious;
+constexpr int OpGetGreaterOrEqual = recman::kOpGetGreaterOrEqual;
+constexpr int OpGetLessOrEqual = recman::kOpGetLessOrEqual;
 
 constexpr std::string_view SelectionTitle = "     SELECTION:     ";
 constexpr std::string_view SequenceTitle = "     SEQUENCE BY:     ";

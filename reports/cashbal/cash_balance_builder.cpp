@@ -9,13 +9,14 @@
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/sort/sort_file.h"
+#include "platform/recman/operations.h"
 
 namespace kr::reports {
 namespace {
 
-constexpr int OpGetGreaterOrEqual = 9;
-constexpr int OpGetNext = 6;
-constexpr int OpGetFirst = 12;
+constexpr int OpGetGreaterOrEqual = recman::kOpGetGreaterOrEqual;
+constexpr int OpGetNext = recman::kOpGetNext;
+constexpr int OpGetFirst = recman::kOpGetFirst;
 constexpr std::size_t ReconciledFlagAt = 67;
 constexpr int NoticeRow = 14;
 

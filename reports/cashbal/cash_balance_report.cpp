@@ -7,6 +7,7 @@
 #include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/values/mbf.h"
 #include "platform/runtime/values/print_picture.h"
+#include "platform/recman/operations.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace kr::reports {
 namespace {
 
 constexpr int AccountSlot = 2;
-constexpr int OpGetEqual = 5;
+constexpr int OpGetEqual = recman::kOpGetEqual;
 constexpr std::string_view P18 = "    #,###,###.##  ";
 constexpr std::string_view P21 = "    ##,###,###,###.##";
 

@@ -3,6 +3,7 @@
 // record-manager operations the program uses.
 #pragma once
 
+#include "platform/recman/operations.h"
 #include "frame/program.h"
 
 #include <string>
@@ -10,12 +11,12 @@
 
 namespace kr::reports {
 
-inline constexpr int OpInsert = 2;
-inline constexpr int OpUpdate = 3;
-inline constexpr int OpDelete = 4;
-inline constexpr int OpGetEqual = 5;
-inline constexpr int OpGetNext = 6;
-inline constexpr int OpGetFirst = 12;
+inline constexpr int OpInsert = recman::kOpInsert;
+inline constexpr int OpUpdate = recman::kOpUpdate;
+inline constexpr int OpDelete = recman::kOpDelete;
+inline constexpr int OpGetEqual = recman::kOpGetEqual;
+inline constexpr int OpGetNext = recman::kOpGetNext;
+inline constexpr int OpGetFirst = recman::kOpGetFirst;
 inline constexpr int NoWaitLock = 200;
 
 // Opens `name` on `slot` in the DOS directory `directory` ("D:\GL\CO1"):
