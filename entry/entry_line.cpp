@@ -40,6 +40,12 @@ static_assert(Fields[9].start + Fields[9].length - 1 == LineLength);
 const std::array<FieldSpec, FieldCount>& EntryFields() { return Fields; }
 const FieldSpec& Field(int f) { return Fields.at(static_cast<std::size_t>(f - 1)); }
 
+rt::KeyMode FieldKeyMode(int f) {
+    if (Field(f).type == TypeAmount) return rt::KeyMode::Money;
+    if (f >= 2 && f <= 4) return rt::KeyMode::DatePart;
+    return rt::KeyMode::Any;
+}
+
 std::string FieldText(std::string_view line, int f) {
     const FieldSpec& s = Field(f);
     std::string text(line.substr(std::min(line.size(), static_cast<std::size_t>(s.start - 1)),

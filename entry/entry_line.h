@@ -4,6 +4,8 @@
 // the batch totals).
 #pragma once
 
+#include "platform/runtime/screen/number_keys.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ struct FieldSpec {
 // Fields 1 to 10 (index 0 is field 1).
 const std::array<FieldSpec, FieldCount>& EntryFields();
 const FieldSpec& Field(int f);
+// The key reader's mode for field f: the amounts take money, the three date
+// parts digits and "/", the others every key.
+rt::KeyMode FieldKeyMode(int f);
 
 std::string FieldText(std::string_view line, int f);
 // The value cut or blank-padded to the field's length.

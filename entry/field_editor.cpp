@@ -20,7 +20,7 @@ void EntryProgram::editBatch() {
             enterField();
             enterPending_ = false;
         }
-        if (Field(field_).type != TypeText && Field(field_).type != TypeAccount) prog_.KeyReaderModes[0] = 1;
+        prog_.KeyReaderModes[0] = static_cast<int>(FieldKeyMode(field_));
         const std::string keyText = prog_.WaitForKey();
         const unsigned char k = keyText.empty() ? 0 : static_cast<unsigned char>(keyText[0]);
         const int length = Field(field_).length;
