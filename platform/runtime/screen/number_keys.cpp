@@ -79,4 +79,26 @@ std::optional<double> NumberTextValue(KeyMode mode, std::string_view text) {
     return negative ? -value : value;
 }
 
+std::string TypedFieldText(std::string_view text, int offset, bool insert, char c) {
+    std::string t(text);
+    const auto at = static_cast<std::size_t>(offset - 1);
+    if (at >= t.size()) return t;
+    if (insert) {
+        t.insert(at, 1, c);
+        t.pop_back();
+    } else {
+        if (at == 0) t.assign(t.size(), ' ');
+        t[at] = c;
+    }
+    return t;
+}
+
+std::optional<std::string> PaddedDatePart(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    if (t.size() > 2 || !NumberTextFits(KeyMode::Whole, t)) return std::nullopt;
+    std::string padded(2 - t.size(), '0');
+    padded += t;
+    return padded;
+}
+
 }  // namespace kr::rt

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kr::rt {
@@ -43,5 +44,16 @@ bool NumberTextFits(KeyMode mode, std::string_view text);
 // its mode and holds at least one digit is its number; anything else
 // (letters, "1,234.50", a lone "-") has no value.
 std::optional<double> NumberTextValue(KeyMode mode, std::string_view text);
+
+// The field's text after `c` is typed at place `offset` (1-based) as the
+// field editors type: inserting moves the rest one place right, its last
+// character falling off; overwriting at the first place blanks the rest.
+// The editors test the result with NumberTextFits before they take the key.
+std::string TypedFieldText(std::string_view text, int offset, bool insert, char c);
+
+// A typed two-place date part in its padded form: a blank part "00", one or
+// two digits (blanks around them) with a leading zero ("5 " -> "05"); a part
+// with anything else (a letter, a blank between digits) has none.
+std::optional<std::string> PaddedDatePart(std::string_view text);
 
 }  // namespace kr::rt

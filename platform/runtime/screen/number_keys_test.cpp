@@ -19,12 +19,16 @@ struct Typed {
     int refusals = 0;
 };
 
-// Reads keys in `mode` until Enter, each printable key appended while the
-// text still fits the mode; a key that does not fit is refused there.
+// Reads keys in `mode` until Enter into an 11-place field, typed in
+// overwrite mode from its first place; a key that would leave the field no
+// number of its kind is refused there. The text comes back without its
+// trailing blanks.
 Typed typeField(std::string_view script, KeyMode mode, std::vector<std::string>* notices = nullptr) {
     std::string error;
     EXPECT_TRUE(screen::startHeadless("TEST", script, {}, &error)) << error;
     Typed t;
+    std::string field(11, ' ');
+    int offset = 1;
     SetRefusalNotice([&](std::string_view reason) {
         if (!reason.empty()) ++t.refusals;
         if (notices) notices->emplace_back(reason);
@@ -33,12 +37,16 @@ Typed typeField(std::string_view script, KeyMode mode, std::vector<std::string>*
         const std::string k = ReadKey(static_cast<int>(mode));
         if (static_cast<unsigned char>(k[0]) == key::Enter) break;
         if (mode == KeyMode::DatePart && k == "/") continue;  // the editor's: it ends the part
-        if (NumberTextFits(mode, t.text + k))
-            t.text += k;
-        else
+        const std::string typed = TypedFieldText(field, offset, false, k[0]);
+        if (NumberTextFits(mode, typed)) {
+            field = typed;
+            ++offset;
+        } else {
             RefuseInput(NotANumberText);
+        }
     }
     SetRefusalNotice({});
+    t.text = field.substr(0, field.find_last_not_of(' ') + 1);
     return t;
 }
 
@@ -54,10 +62,11 @@ TEST(NumberKeys, KeysInFieldTextAndValueOut) {
         {"\"1,234.50\" <Enter>", KeyMode::Money, "1234.50", 1234.50, 1},   // the comma is refused
         {"\"12a4.50\" <Enter>", KeyMode::Money, "124.50", 124.50, 1},
         {"\"2O0\" <Enter>", KeyMode::Money, "20", 20.0, 1},                // letter O
-        {"\"-10000000.01\" <Enter>", KeyMode::Money, "-10000000.01", -10000000.01, 0},
+        {"\"-9999999.99\" <Enter>", KeyMode::Money, "-9999999.99", -9999999.99, 0},
         {"\"0.005\" <Enter>", KeyMode::Money, "0.00", 0.0, 1},            // a third decimal
         {"\"99.996\" <Enter>", KeyMode::Money, "99.99", 99.99, 1},
         {"\"1.2.3\" <Enter>", KeyMode::Money, "1.23", 1.23, 1},            // a second point
+        {"\"123456789012\" <Enter>", KeyMode::Money, "12345678901", 12345678901.0, 0},  // the 12th falls off
         {"\"5-\" <Enter>", KeyMode::Money, "5", 5.0, 1},                   // a minus past the first place
         {"\".5\" <Enter>", KeyMode::Money, ".5", 0.5, 0},
         {"\"-\" <Enter>", KeyMode::Money, "-", std::nullopt, 0},           // still typing: no value
@@ -103,6 +112,16 @@ TEST(NumberKeys, ValuesOfFinishedTexts) {
         {KeyMode::Whole, "1.0  ", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberTextValue(c.mode, c.text), c.value) << c.text;
+}
+
+TEST(NumberKeys, DatePartsPadded) {
+    struct Case {
+        const char* part;
+        std::optional<std::string> padded;
+    };
+    const Case cases[] = {{"5 ", "05"}, {" 5", "05"}, {"12", "12"}, {"  ", "00"},
+                          {"1/", std::nullopt}, {"O1", std::nullopt}, {"123", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(PaddedDatePart(c.part), c.padded) << c.part;
 }
 
 }  // namespace
