@@ -207,6 +207,16 @@ void giveUpLock(Handle& h) {
   h.lockedPos = 0;
 }
 
+// After a write of the current record: its lock goes, whether it was the
+// record this handle had locked or only taken for the write. A lock the
+// handle holds on another record stays until the next locking read, Unlock
+// or Close.
+void releaseWritten(Handle& h) {
+  const std::int64_t pos = h.cursor.currentPos;
+  unlockByte(h.lockFd, lockByte(h.file.id, pos));
+  if (h.lockedPos == pos) h.lockedPos = 0;
+}
+
 }  // namespace
 
 int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber, std::string& data) {
@@ -343,7 +353,7 @@ int updateRecord(Handle& h, std::string& key, const std::string& data) {
     if (tookLock) unlockByte(h.lockFd, lockByte(h.file.id, h.cursor.currentPos));
     return s;
   }
-  giveUpLock(h);
+  releaseWritten(h);
   Cursor& c = h.cursor;
   c.currentVersion = old.ver + 1;
   if (c.keyPath >= 0) {
@@ -385,7 +395,7 @@ int deleteRecord(Handle& h) {
     if (tookLock) unlockByte(h.lockFd, lockByte(h.file.id, h.cursor.currentPos));
     return s;
   }
-  giveUpLock(h);
+  releaseWritten(h);
   h.cursor.current = false;  // the place stays: Get Next/Previous go on from it
   return kStatusOk;
 }

@@ -132,6 +132,37 @@ TEST_F(StationsTest, ChainedProgramKeepsPlaceAndLockAcrossExecve) {
   EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("3", 30)).status, kStatusOk);
 }
 
+// The menu's lock-group token: a locking read of one record, then an update
+// of the record after it, then a chain. Writing another record gives up only
+// that record's lock; the token stays held until the locked record itself is
+// written, the next locking read, or the holder's end.
+TEST_F(StationsTest, WriteOfAnotherRecordKeepsTheLockHeldAcrossExecve) {
+  ASSERT_EQ(peer.call(kOpGetEqual + kLockBias, 1, 0, pad("1", 30)).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpGetNext, 1).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpUpdate, 1, 0, pad("2", 30), reconItem("2", "4", "010124", "HOLD")).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("1", 30)).status, kStatusRecordLocked);
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("2", 30)).status, kStatusOk) << "the written record is free";
+  ASSERT_EQ(rm(kOpUnlock, 1).status, kStatusOk);
+  ASSERT_TRUE(peer.chain());
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("1", 30)).status, kStatusRecordLocked);
+  ASSERT_EQ(peer.call(kOpGetEqual, 1, 0, pad("3", 30)).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpDelete, 1).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("1", 30)).status, kStatusRecordLocked) << "a delete of another record";
+  // The holder's write of the locked record itself gives it up.
+  ASSERT_EQ(peer.call(kOpGetEqual, 1, 0, pad("1", 30)).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpUpdate, 1, 0, pad("1", 30), reconItem("1", "4", "010124", "DONE")).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("1", 30)).status, kStatusOk);
+  ASSERT_EQ(rm(kOpUnlock, 1).status, kStatusOk);
+
+  // Held again, the lock goes with the holder's process.
+  ASSERT_EQ(peer.call(kOpGetEqual + kLockBias, 1, 0, pad("1", 30)).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpGetNext, 1).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpUpdate, 1, 0, pad("2", 30), reconItem("2", "4", "010124", "AGAIN")).status, kStatusOk);
+  ASSERT_TRUE(peer.chain());
+  peer.killHard();
+  EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("1", 30)).status, kStatusOk);
+}
+
 TEST_F(StationsTest, KeyWaitEndsTheKeptReadSoOtherStationsWritesShow) {
   ASSERT_EQ(rm(kOpGetFirst, 1, 0).data.substr(0, 1), "1");
   ASSERT_EQ(peer.call(kOpInsert, 1, 0, pad("", 30), reconItem("15", "4", "010124", "PEER")).status, kStatusOk);
