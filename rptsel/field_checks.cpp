@@ -15,6 +15,9 @@ void ReportSelection::ValidateAllFields() {
     const char action = actionLetter();
     processingFlag = action == report->processLetter();
     refusal = false;
+    // The checks of a run put today's date over "@"; a refused run gives the
+    // marks back, so that the set saved from this screen keeps them.
+    const std::string asTyped = screenImage;
     for (int g = 2; g <= t.count && !refusal; ++g) {
         if (text(g)[0] == '!') {
             if (action == 'A' || action == 'C') continue;
@@ -43,6 +46,18 @@ void ReportSelection::ValidateAllFields() {
         }
     }
     processingFlag = false;
+    if (refusal) RestoreTodayMarks(asTyped);
+}
+
+void ReportSelection::RestoreTodayMarks(const std::string& asTyped) {
+    for (int m = 2; m + 2 <= t.count; ++m) {
+        const auto at = static_cast<std::size_t>(t[m].position - 1);
+        if (t[m].role != RoleMonth || asTyped[at] != '@') continue;
+        for (int part = m; part <= m + 2; ++part) {
+            const auto from = static_cast<std::size_t>(t[part].position - 1);
+            setText(part, asTyped.substr(from, static_cast<std::size_t>(t[part].length)));
+        }
+    }
 }
 
 void ReportSelection::CheckCashAccount() {

@@ -96,6 +96,8 @@ public:
     // ---- checks (field_checks.cpp), each with `cf` on the field after the
     // one checked ----
     void ValidateAllFields();
+    // Every date typed as "@" in `asTyped` back into the screen image.
+    void RestoreTodayMarks(const std::string& asTyped);
     void CheckCashAccount();
     void CheckAnswerField();
     void ValidateDateField();
@@ -141,6 +143,11 @@ public:
     bool sequenceListShown = false;
     int chosenSet = 0;
     int setCount = 0;
+    // Whether the screen shows a set that Change and Delete may act on: the
+    // one last shown by the SELECTION list, Inquire, First, Last, Next or
+    // Prior, or last written by Add or Change. A search that finds nothing
+    // and a refused write leave none, whatever the file is positioned on.
+    bool currentSet = false;
     int runtimeField = 0;
     bool startOnRuntimeField = false;
 

@@ -41,6 +41,7 @@ std::string PrefixOf(const std::string& record) { return record.size() >= 254 ? 
 
 void ReportSelection::ChooseSavedParameterSet() {
     setCount = 0;
+    currentSet = false;
     escFlag = false;
     runtimeField = 0;
     startOnRuntimeField = true;
@@ -86,7 +87,8 @@ void ReportSelection::ChooseSavedParameterSet() {
     recordImage.resize(ImageLength, ' ');
     keyText = recordImage.substr(251, 3) + recordImage.substr(0, 2);
     keyNumber = 0;
-    p.PerformFileOperation(ParamsSlot, OpGetEqual, keyText, 0);  // 4 for the maintenance line: not an error
+    // 4 for the maintenance line: not an error, and no set is current.
+    currentSet = p.PerformFileOperation(ParamsSlot, OpGetEqual, keyText, 0) == frame::StatusOk;
     UnpackParameterRecord();
     for (int f = 4; f <= t.count; ++f) {
         if (!h.FieldValue[static_cast<std::size_t>(f)].empty() && h.FieldValue[static_cast<std::size_t>(f)][0] == '!') {
@@ -159,6 +161,7 @@ void ReportSelection::FindInquiryKey() {
 }
 
 void ReportSelection::InquireSet() {
+    currentSet = false;
     FindInquiryKey();
     if (keyNumber < 0) return ShowMessageAndWait(NoKeyGivenText);
     const std::string search = keyText;
@@ -173,6 +176,7 @@ void ReportSelection::InquireSet() {
 }
 
 void ReportSelection::AddSet() {
+    currentSet = false;
     PackParameterRecord();
     if (AllBlank(h.FieldValue[2])) return ShowMessageAndWait("INVALID " + t[2].label);
     std::string key = prefix + h.FieldValue[2];
@@ -183,10 +187,12 @@ void ReportSelection::AddSet() {
     if (status != frame::StatusOk) return ShowRecordManagerError(status);
     keyText = key;
     keyNumber = 0;
+    currentSet = true;
     rt::WriteStatusLine(1, "");
 }
 
 void ReportSelection::ChangeSet() {
+    if (!currentSet) return ShowMessageAndWait(NoKeyGivenText);
     PackParameterRecord();
     std::string record = recordImage;
     record.replace(251, 3, prefix);
@@ -196,12 +202,16 @@ void ReportSelection::ChangeSet() {
     keyText = savedKeyText;
     keyNumber = savedKeyNumber;
     if (status == frame::StatusKeyNotFound || status == frame::StatusInvalidPositioning ||
-        status == frame::StatusKeyNotModifiable) return ShowRecordManagerError(status);
+        status == frame::StatusKeyNotModifiable) {
+        currentSet = false;
+        return ShowRecordManagerError(status);
+    }
     rt::WriteStatusLine(1, "");
 }
 
 void ReportSelection::DeleteSet() {
-    if (PrefixOf(b.RecordBuffer[ParamsSlot]) != prefix) return ShowMessageAndWait(NoKeyGivenText);
+    if (!currentSet || PrefixOf(b.RecordBuffer[ParamsSlot]) != prefix) return ShowMessageAndWait(NoKeyGivenText);
+    currentSet = false;
     std::string key = keyText;
     const int status = p.PerformFileOperation(ParamsSlot, OpDelete, key, keyNumber);
     keyText = savedKeyText;
@@ -222,6 +232,7 @@ void ReportSelection::NextSet(bool forward) {
 }
 
 void ReportSelection::ShowLastParameterSet() {
+    currentSet = false;
     FindInquiryKey();
     if (keyNumber < 0) keyNumber = 0;
     keyText = prefix + std::string(30, 'z');
@@ -233,6 +244,7 @@ void ReportSelection::ShowLastParameterSet() {
 }
 
 void ReportSelection::ShowFirstParameterSet() {
+    currentSet = false;
     FindInquiryKey();
     if (keyNumber < 0) keyNumber = 0;
     keyText = prefix + std::string(30, ' ');
@@ -246,6 +258,7 @@ void ReportSelection::ShowFirstParameterSet() {
 void ReportSelection::ShowFoundParameterSet() {
     recordImage = b.RecordBuffer[ParamsSlot];
     recordImage.resize(ImageLength, ' ');
+    currentSet = true;
     UnpackParameterRecord();
     ShowAllValues();
 }

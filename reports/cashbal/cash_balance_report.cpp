@@ -43,10 +43,12 @@ void CashAccountTotals::Add(const CashWorkItem& item) {
         debit += item.amount;
     else
         credit += item.amount;
+    // A bank-book item of a system id other than the four counts with the
+    // adjustments, so that the summary adds up to the running balance.
     if (item.kind == '0') receipts += item.amount;
     else if (item.kind == '1' && item.payrollFlag == 'Y') payroll += item.amount;
     else if (item.kind == '1' && item.payrollFlag == 'N') payables += item.amount;
-    else if (item.kind == '3') adjustments += item.amount;
+    else adjustments += item.amount;
 }
 
 CashBalanceReport::CashBalanceReport(frame::Program& program, frame::ReportWriter& writer)

@@ -64,10 +64,12 @@ void DistributionReport::SetUpDistributionReport() {
     writer_->Width = 79;
     writer_->HeadingLine[0] = std::string(DistributionColumns);
 
+    ledger_ = std::make_unique<LedgerInterface>(program_, ReadInterfaceOptions(program_), generate_);
+    if (ledger_->countsInHeader() && CountLedgerTransactions() > MaximumLedgerTransactions)
+        Refuse(TooManyTransactionsText);
     program_.OpenDataFile(RecapSlot, "KRDST.TMP", frame::PlainRandomFile, 0, 25);
     history_ = std::make_unique<DistributionHistory>(program_, generate_);
     history_->Prepare();
-    ledger_ = std::make_unique<LedgerInterface>(program_, ReadInterfaceOptions(program_), generate_);
     ledger_->OpenGeneralLedgerFiles();
     program_.PromptInput(0, 0, "PROCESSING ACCOUNT: ", 0, {0, 1, 0, 1}, "");
 }
@@ -85,15 +87,10 @@ void DistributionReport::LoadDistributionTypes() {
 
 void DistributionReport::Run() {
     SetUpDistributionReport();
-    frame::CommonBlock& b = program_.block();
     BeginPurgeTransactions();
     std::string key(30, ' ');
     int status = program_.PerformFileOperation(DistributionSlot, OpGetFirst, key, 1);
     if (status == frame::StatusEndOfFile) NoRecords();
-    if (status == frame::StatusOk) {
-        previous_ = fit(b.RecordBuffer[DistributionSlot], 65).substr(6, 2) +
-                    fit(b.RecordBuffer[DistributionSlot], 65).substr(38, 8);
-    }
     while (status == frame::StatusOk) {
         ProcessRecord();
         status = program_.PerformFileOperation(DistributionSlot, OpGetNext, key, 1);
@@ -133,8 +130,36 @@ void DistributionReport::EndPurgeTransactions() {
     transactionSlots_.clear();
 }
 
-[[noreturn]] void DistributionReport::NoRecords() {
-    program_.PromptInput(12, 0, NoDistributionsText, 0, {0, 1, 0, 1}, "");
+// The transactions the run would write: one per selected distribution, or
+// one per account group in summary mode.
+long DistributionReport::CountLedgerTransactions() {
+    const bool summary = ledger_->options().SummaryDetailPosting == "S";
+    long count = 0;
+    std::string previous;
+    std::string key(30, ' ');
+    int status = program_.PerformFileOperation(DistributionSlot, OpGetFirst, key, 1);
+    while (status == frame::StatusOk) {
+        const std::string r = fit(program_.block().RecordBuffer[DistributionSlot], 65);
+        if (IsSelected(r)) {
+            const std::string group = r.substr(6, 2) + r.substr(38, 8);
+            if (!summary || count == 0 || group != previous) ++count;
+            previous = group;
+        }
+        status = program_.PerformFileOperation(DistributionSlot, OpGetNext, key, 1);
+    }
+    if (status != frame::StatusEndOfFile) program_.AbortOnRecordManagerError(DistributionSlot, OpGetNext, 1, key, status);
+    return count;
+}
+
+bool DistributionReport::IsSelected(const std::string& record) const {
+    const std::string date = record.substr(46, 6);  // MMDDYY
+    return rt::compareYymmdd(date.substr(4, 2) + date.substr(0, 4), asOfYymmdd_) <= 0;
+}
+
+[[noreturn]] void DistributionReport::NoRecords() { Refuse(NoDistributionsText); }
+
+[[noreturn]] void DistributionReport::Refuse(std::string_view text) {
+    program_.PromptInput(12, 0, text, 0, {0, 1, 0, 1}, "");
     program_.ShowStatusLine(3, "<Esc> = Return to Menu");
     for (;;) {
         program_.AlertUser();
@@ -144,12 +169,15 @@ void DistributionReport::EndPurgeTransactions() {
 
 void DistributionReport::ProcessRecord() {
     const std::string r = fit(program_.block().RecordBuffer[DistributionSlot], 65);
-    const std::string date = r.substr(46, 6);  // MMDDYY
-    if (rt::compareYymmdd(date.substr(4, 2) + date.substr(0, 4), asOfYymmdd_) > 0) return;
+    if (!IsSelected(r)) return;
+    const std::string date = r.substr(46, 6);
     record_ = r;
     const std::string thisKey = r.substr(6, 2) + r.substr(38, 8);
-    if (!started_) PrintTypeBreak(false);
-    if (thisKey.substr(0, 2) != previous_.substr(0, 2)) {
+    // The first record selected opens the first type and account group.
+    if (!started_) {
+        previous_ = thisKey;
+        PrintTypeBreak(false);
+    } else if (thisKey.substr(0, 2) != previous_.substr(0, 2)) {
         PrintTypeBreak(false);
     } else if (thisKey.substr(2) != previous_.substr(2)) {
         PrintAccountTotal();

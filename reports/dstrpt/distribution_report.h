@@ -22,6 +22,11 @@ inline constexpr std::string_view DistributionColumns =
     "ACCOUNT    DOC NO.    DATE    DESCRIPTION                   DEBIT        CREDIT";
 inline constexpr std::string_view NoDistributionsText = "NO RECORDS IN DISTRIBUTION FILE";
 inline constexpr std::string_view InvalidTypeText = "*** INVALID TYPE ***";
+// KRGLTRAN's header counts its records in a 16-bit signed integer: record 1
+// and at most 32,766 transactions.
+inline constexpr long MaximumLedgerTransactions = 32766;
+inline constexpr std::string_view TooManyTransactionsText =
+    "MORE THAN 32,766 G/L TRANSACTIONS FOR ONE RUN: CHOOSE AN EARLIER AS OF DATE";
 inline constexpr int TypeSlot = 3;
 inline constexpr int RecapSlot = 16;
 inline constexpr int SortedRecapSlot = 17;
@@ -41,6 +46,11 @@ private:
     void SetUpDistributionReport();
     void LoadDistributionTypes();
     [[noreturn]] void NoRecords();
+    // `text` mid-screen until Esc, then the report-program exit; nothing
+    // was purged or written.
+    [[noreturn]] void Refuse(std::string_view text);
+    long CountLedgerTransactions();
+    bool IsSelected(const std::string& record) const;
     void ProcessRecord();
     void PrintTypeBreak(bool final);
     void PrintAccountTotal();

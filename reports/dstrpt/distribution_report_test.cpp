@@ -194,24 +194,35 @@ protected:
     }
 };
 
-TEST_F(DistributionRun, ReportAndRecapByTypeAndAccountWithTheInterfaceFile) {
+TEST_F(DistributionRun, ReportAndRecapByTypeAndAccountLeaveTheInterfaceFileAsItWas) {
     company_files('N', "");
+    // An earlier generating run's transactions, not yet taken by the ledger.
+    const std::string earlier = fit(std::string("\x02\x00", 2), 75) + std::string(75, 'A');
+    std::ofstream(company / "KRGLTRAN", std::ios::binary) << earlier;
     program("N", "N");
     EXPECT_EQ(run(), "KRSHELL");
     const std::string report = readBytes(dir / "REPORT.OUT");
     const fs::path golden = fs::path(KR_SOURCE_DIR) / "reports/dstrpt/distribution_report.golden";
     if (std::getenv("KR_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << report;
     EXPECT_EQ(report, readBytes(golden));
+    EXPECT_EQ(readBytes(company / "KRGLTRAN"), earlier);
+    EXPECT_EQ(records("KRDIST").size(), distributions().size());
+}
 
+TEST_F(DistributionRun, GeneratingInterfaceFileRunWritesATransactionPerDistribution) {
+    company_files('N', "KRDI" + std::string(30, ' '));
+    make("KRDISTH", {});
+    program("Y", "Y");
+    EXPECT_EQ(run(), "KRSHELL");
     // Five records on or before 03/31/24 (12/31/89 and 01/01/90 included),
-    // one transaction each after the header; nothing purged.
+    // one transaction each after the header.
     const auto gl = interfaceRecords();
     ASSERT_EQ(gl.size(), 6u);
     EXPECT_EQ(header(gl[0]), 6);
     EXPECT_EQ(gl[1].substr(0, 59), fit("50001000KRCHEQUE TO SUPPLIER FOR OFFICE SUP", 40) + "031524031524000101" + "4");
     EXPECT_EQ(rt::decodeMbfDouble(gl[1].substr(59, 8)), 125.50);
     EXPECT_EQ(rt::decodeMbfDouble(gl[2].substr(67, 8)), 30.00);
-    EXPECT_EQ(records("KRDIST").size(), distributions().size());
+    EXPECT_EQ(records("KRDISTH").size(), 5u);
 }
 
 TEST_F(DistributionRun, GeneratingDirectRunPurgesIntoHistoryPostsAndFlags) {
@@ -236,7 +247,7 @@ TEST_F(DistributionRun, GeneratingDirectRunPurgesIntoHistoryPostsAndFlags) {
 
 TEST_F(DistributionRun, SummaryTransactionsNetEachAccountGroup) {
     company_files('N', "KRSI" + std::string(30, ' '));
-    program("Y", "N");
+    program("Y", "Y");
     run();
     const auto gl = interfaceRecords();
     // Groups: CK 50001000 (+125.50 -30.00), CK 60002000, DP 40001000, ZZ 50001000.
@@ -271,7 +282,6 @@ TEST_F(DistributionRun, EscAnsweredNoGoesOnWithTheSameReport) {
     EXPECT_NE(screenLog().find("Abort Print? (Y/N) "), std::string::npos);
     EXPECT_EQ(readBytes(dir / "REPORT.OUT"),
               readBytes(fs::path(KR_SOURCE_DIR) / "reports/dstrpt/distribution_report.golden"));
-    EXPECT_EQ(header(interfaceRecords().at(0)), 6);
 }
 
 TEST_F(DistributionRun, AbortPartWayThroughAGeneratingDirectRunLeavesEveryFileAsItWas) {

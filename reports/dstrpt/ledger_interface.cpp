@@ -53,8 +53,9 @@ LedgerInterface::LedgerInterface(frame::Program& program, InterfaceOptions optio
 
 void LedgerInterface::OpenGeneralLedgerFiles() {
     if (options_.InterfaceToGL == "Y") program_.OpenDataFile(GlOneSlot, "GLONE", frame::RequestRecordFile);
+    if (!generate_) return;
     OpenInGeneralLedgerPath(InterfaceFileSlot, "KRGLTRAN", frame::PlainRandomFile, LedgerRecordLength);
-    if (options_.DirectIntermediatePosting == "D" && generate_) {
+    if (options_.DirectIntermediatePosting == "D") {
         OpenInGeneralLedgerPath(LedgerTransactionSlot, "GLTRAN", frame::RequestRecordFile, LedgerRecordLength);
         direct_ = true;
     }
@@ -75,6 +76,7 @@ void LedgerInterface::OpenInGeneralLedgerPath(int slot, const std::string& name,
 void LedgerInterface::WriteGeneralLedgerTransaction(const std::string& account, const std::string& mmddyy,
                                                     const std::string& reference, const std::string& description,
                                                     double amount) {
+    if (!generate_) return;
     const std::string record =
         LedgerTransactionRecord(account, options_.JournalKey, description, mmddyy, reference, amount);
     ++counter_;
@@ -90,6 +92,7 @@ void LedgerInterface::WriteGeneralLedgerTransaction(const std::string& account, 
 }
 
 void LedgerInterface::CloseOff() {
+    if (!generate_) return;
     long number = 2;
     for (const std::string& record : pending_) PutPlainRecord(program_, InterfaceFileSlot, number++, record);
     pending_.clear();

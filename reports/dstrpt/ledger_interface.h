@@ -9,6 +9,11 @@
 // early (an abort of the print, a sort failure, a fatal status) leaves the
 // interface file of the previous run as it was, byte for byte, just as the
 // record-manager transaction leaves KRDIST, KRDISTH and GLTRAN.
+//
+// Only a generating run writes KRGLTRAN. A report-only run leaves it as it
+// is: the transactions of an earlier generating run that the general ledger
+// has not taken yet stay there, and the distributions of this run, still in
+// KRDIST, are not offered to the general ledger before they are purged.
 #pragma once
 
 #include "frame/program.h"
@@ -47,7 +52,9 @@ public:
 
     const InterfaceOptions& options() const { return options_; }
     bool directMode() const { return direct_; }
-    int counter() const { return counter_; }
+    // Whether the close-off writes the number of transactions into the
+    // header: a generating run in interface-file mode (direct mode writes 0).
+    bool countsInHeader() const { return generate_ && options_.DirectIntermediatePosting != "D"; }
 
     void OpenGeneralLedgerFiles();
     // Counts the transaction and keeps it for KRGLTRAN; in direct mode it is

@@ -202,6 +202,32 @@ TEST_F(CashBalanceChain, DetailRunThroughReportSelectionMatchesTheGoldenFile) {
     ExpectGolden(Report(), "detail_run.golden");
 }
 
+// A bank-book item whose system id is none of the four is in the running
+// balance and, with the adjustments, in the summary: the account has one
+// cash balance.
+TEST_F(CashBalanceChain, ItemOfAnotherSystemIdCountsWithTheAdjustmentsInTheSummary) {
+    LoadCompany();
+    inst->Load("KRRECON", {BankBookItem("000111", '9', "030124", "10000003", "OTHER SYSTEM ID", -3),
+                           BankBookItem("000112", '4', "030224", "10000003", "INTEREST", 10)});
+    ASSERT_EQ(inst->error(), "");
+    std::string log;
+    ASSERT_EQ(inst->Session(MenuToCashBalance + Parameters("10000003", "10000003", "031524", "D") + DiskOutput +
+                                LeaveModule,
+                            log),
+              0)
+        << log;
+    const std::string report = Report();
+    const auto lineWith = [&report](const std::string& text) {
+        const std::size_t at = report.find(text);
+        if (at == std::string::npos) return std::string();
+        const std::size_t begin = report.rfind('\n', at) + 1;
+        return report.substr(begin, report.find('\r', at) - begin);
+    };
+    EXPECT_NE(lineWith("TOTALS AS OF ---->>  03/15/24").find("12,352.67"), std::string::npos) << report;
+    EXPECT_NE(lineWith("CASH BALANCE at 03/15/24").find("12,352.67"), std::string::npos) << report;
+    EXPECT_NE(lineWith("Miscellaneous Adjustments").find(" 7.00"), std::string::npos) << report;
+}
+
 TEST_F(CashBalanceChain, SummaryRunToDiskMatchesTheGoldenFile) {
     LoadCompany();
     std::string log;

@@ -9,8 +9,12 @@
 // part way by a fatal status leaves every file as it was. Esc pressed during
 // the print (a <Poll Esc> of the key script, which the check between lines
 // finds) asks "Abort Print? (Y/N) ": "N" goes on with the same report, "Y"
-// part way through a generating direct run leaves every file as it was. The
-// files are checked through kr-db dumps.
+// part way through a generating direct run leaves every file as it was. A
+// report-only run leaves KRGLTRAN as the last generating run wrote it;
+// records past the AS OF date ahead of the first one reported open no group
+// (KRGLTRAN against its golden text); a run of more transactions than the
+// header counts is refused with nothing purged. The files are checked
+// through kr-db dumps.
 #include "platform/recman/operations.h"
 #include "platform/recman/record_manager.h"
 #include "platform/runtime/values/mbf.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,12 +104,14 @@ protected:
     void insert(const std::string& name, const std::vector<std::string>& records) {
         std::string path = (company / name).string() + std::string(1, '\0'), data;
         ASSERT_EQ(rm::call(rm::kOpOpen, path, 0, data, 90), 0);
+        std::string key(30, ' ');
+        ASSERT_EQ(rm::call(rm::kOpBeginTransaction, key, 0, data, 90), 0);
         for (const std::string& r : records) {
-            std::string key(30, ' ');
+            key = std::string(30, ' ');
             data = r;
             ASSERT_EQ(rm::call(rm::kOpInsert, key, 0, data, 90), 0) << r;
         }
-        std::string key(30, ' ');
+        ASSERT_EQ(rm::call(rm::kOpEndTransaction, key, 0, data, 90), 0);
         rm::call(rm::kOpClose, key, 0, data, 90);
     }
     // The company's "R0" with the G/L interface switched on.
@@ -176,13 +183,25 @@ TEST_F(DistributionSession, ReportToDiskIsShownThroughTheViewerAndTheMenuComesBa
     EXPECT_NE(log.find("CHEQUE TO SUPPLIER", shown), std::string::npos) << log;
     EXPECT_NE(log.find("--- KRMENU", shown), std::string::npos) << log;
 
-    // Nothing purged; the four transactions and their header in KRGLTRAN.
+    // Nothing purged, and no interface file: the distributions are offered
+    // to the general ledger by the run that purges them.
     EXPECT_EQ(dump("KRDIST"), before);
     EXPECT_EQ(dump("KRDISTH"), "");
-    const auto gl = interfaceRecords();
-    ASSERT_EQ(gl.size(), 5u);
-    EXPECT_EQ(header(gl[0]), 5);
-    EXPECT_EQ(gl[1].substr(0, 59), Padded("50001000KRCHEQUE TO SUPPLIER", 40) + "031524031524000101" + "4");
+    EXPECT_FALSE(fs::exists(company / "KRGLTRAN"));
+}
+
+// A report-only run after a generating one: the transactions the general
+// ledger has not taken yet stay in KRGLTRAN as the generating run wrote them.
+TEST_F(DistributionSession, ReportOnlyRunLeavesTheTransactionsOfAGeneratingRun) {
+    insert("KRONE", {Padded("GLKRDI", 255)});
+    session(reportRun("y", "y") + "<Esc> <Esc> <Esc> <Esc>");
+    const std::string generated = ReadFile(company / "KRGLTRAN");
+    ASSERT_EQ(generated.size(), 5u * 75);
+    insert("KRDIST", {distribution("000106", "CK", "CHEQUE OF THE NEXT PERIOD", "50001000", "032024", 10.00)});
+    session(reportRun("n", "n") + "<Esc> <Esc> <Esc> <Esc>");
+    EXPECT_NE(diskReport().find("000106"), std::string::npos);
+    EXPECT_EQ(ReadFile(company / "KRGLTRAN"), generated);
+    EXPECT_NE(dump("KRDIST").find("000106"), std::string::npos);
 }
 
 TEST_F(DistributionSession, GeneratingRunInIntermediateModePurgesIntoTheHistory) {
@@ -257,6 +276,96 @@ TEST_F(DistributionSession, FatalStatusPartWayThroughAGeneratingDirectRunLeavesE
     EXPECT_TRUE(interfaceRecords().empty()) << "no transaction and no header written";
     // The page printed before the window is shown, then the menu.
     EXPECT_NE(log.find("--- KRMENU", log.find("--- SXVIEW")), std::string::npos) << log;
+}
+
+// KRGLTRAN as text: each record's characters up to the system id, then its
+// two amounts in hexadecimal; the header as its count.
+std::string interfaceText(const std::vector<std::string>& records) {
+    std::string text;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string& r = records[i];
+        if (i == 0) {
+            text += "header " + std::to_string(static_cast<unsigned char>(r[0]) | (static_cast<unsigned char>(r[1]) << 8)) + "\n";
+            continue;
+        }
+        text += r.substr(0, 59);
+        for (std::size_t at = 59; at < 75; ++at) {
+            static const char* digits = "0123456789ABCDEF";
+            if (at == 59 || at == 67) text += ' ';
+            text += digits[static_cast<unsigned char>(r[at]) >> 4];
+            text += digits[static_cast<unsigned char>(r[at]) & 15];
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// The first record in key order lies past the AS OF date, under the first
+// reported type and an account that is never reported. A summary generating
+// run gives that account no group total, recap line or G/L transaction.
+TEST_F(DistributionSession, FirstRecordPastAsOfOpensNoGroupForItsAccount) {
+    insert("KRONE", {Padded("GLKRSI", 255)});
+    insert("KRDIST", {distribution("000099", "CK", "CHEQUE AFTER AS OF", "10000000", "040124", 50.00)});
+    session(reportRun("n", "y") + "<Esc> <Esc> <Esc> <Esc>");
+
+    const std::string report = diskReport();
+    EXPECT_NE(report.find("<< TOTAL 5000-1000"), std::string::npos) << report;
+    EXPECT_EQ(report.find("1000-0000"), std::string::npos) << report;
+    EXPECT_NE(dump("KRDIST").find("000099"), std::string::npos);
+    const std::string actual = interfaceText(interfaceRecords());
+    const fs::path golden = fs::path(KR_SOURCE_DIR) / "tests/e2e/dstrpt/first_past_as_of.krgltran.golden";
+    if (std::getenv("KR_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << actual;
+    EXPECT_EQ(actual, ReadFile(golden));
+}
+
+// With a record of an earlier type first in key order and past the AS OF
+// date, the first reported type has one heading.
+TEST_F(DistributionSession, RecordOfAnotherTypePastAsOfFirstLeavesOneTypeHeading) {
+    insert("KRDIST", {distribution("000098", "AA", "ADVANCE AFTER AS OF", "10000000", "040524", 20.00)});
+    session(reportRun("n", "n") + "<Esc> <Esc> <Esc> <Esc>");
+    const std::string report = diskReport();
+    EXPECT_EQ(count(report, "\r\nCHEQUES\r\n"), 1u) << report;
+    EXPECT_EQ(count(report, "\r\nDEPOSITS\r\n"), 1u) << report;
+    EXPECT_EQ(report.find("INVALID TYPE"), std::string::npos) << report;
+}
+
+// KRGLTRAN's header counts in 16 bits: a run that would write more than
+// 32,766 transactions is refused before anything is purged or written; one
+// of 32,766 runs, with a header of 32,767.
+class OversizeRun : public DistributionSession {
+protected:
+    // KRDIST with `selected` records on or before the AS OF date.
+    void Fill(std::size_t selected) {
+        insert("KRONE", {Padded("GLKRDI", 255)});
+        std::vector<std::string> many;
+        for (int n = 1; many.size() + 4 < selected; ++n)
+            many.push_back(distribution(std::to_string(200000 + n), "CK", "CHEQUE", "50001000", "030124", 1.00));
+        insert("KRDIST", many);
+    }
+};
+
+TEST_F(OversizeRun, MoreTransactionsThanTheHeaderCountsAreRefusedWithNothingPurged) {
+    Fill(32767);
+    const std::string before = dump("KRDIST");
+    const std::string log = session(reportRun("n", "y") + "<Esc> <Esc> <Esc> <Esc> <Esc>");
+
+    const std::size_t refused =
+        log.find("MORE THAN 32,766 G/L TRANSACTIONS FOR ONE RUN: CHOOSE AN EARLIER AS OF DATE");
+    ASSERT_NE(refused, std::string::npos) << log.substr(log.size() > 20000 ? log.size() - 20000 : 0);
+    EXPECT_NE(log.find("--- KRMENU", refused), std::string::npos);
+    EXPECT_TRUE(dump("KRDIST") == before) << "nothing purged";
+    EXPECT_EQ(dump("KRDISTH"), "");
+    EXPECT_FALSE(fs::exists(company / "KRGLTRAN"));
+    EXPECT_EQ(diskReport(), "");
+}
+
+TEST_F(OversizeRun, AsManyTransactionsAsTheHeaderCountsAreWritten) {
+    Fill(32766);
+    session(reportRun("y", "y") + "<Esc> <Esc> <Esc> <Esc>");
+    const auto gl = interfaceRecords();
+    ASSERT_EQ(gl.size(), 32767u);
+    EXPECT_EQ(header(gl[0]), 32767);
+    EXPECT_EQ(count(dump("KRDIST"), "\n"), 1u) << "all but the record after AS OF purged";
 }
 
 // Esc during the print, answered "N": the question on row 25, and the

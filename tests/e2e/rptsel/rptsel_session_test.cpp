@@ -277,6 +277,90 @@ TEST(ReportSelectionSession, RunTimeFieldOfASavedSetIsAskedOnTheScreen) {
     EXPECT_EQ(h[0].at("ProgramTitle"), "[RECONCILE BALANCES BY: DATE]");
 }
 
+// A saved set of `prefix` (report and sequence) with its key and description.
+std::string SavedSet(const std::string& prefix, const std::string& key, const std::string& description) {
+    return Padded(Padded(Padded(key + description, 27), 251) + prefix, 255);
+}
+
+// Each set of a KRPARAMS dump as prefix, key and description, in file order.
+std::string SetsOf(const std::string& dump) {
+    std::string sets;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 254) continue;
+        if (!sets.empty()) sets += " | ";
+        std::string description = line.substr(2, 25);
+        description.erase(description.find_last_not_of(' ') + 1);
+        sets += line.substr(251, 3) + line.substr(0, 2) + " " + description;
+    }
+    return sets;
+}
+
+// Change and Delete act only on the set the screen shows: the one found by
+// Inquire, First, Last, Next or Prior or written by Add or Change. A search
+// that finds nothing and a refused write leave none, whatever the file was
+// left positioned on, so both answer "NO KEY GIVEN" and write nothing.
+TEST(ReportSelectionSession, ChangeAndDeleteActOnlyOnTheSetShown) {
+    // Report 3 by CASH ACCOUNT/DATE ("032") from the reports menu; the
+    // SELECTION list left by its maintenance line for a blank screen.
+    const std::string screen = ReportsMenu + "<Down> <Down> <Enter> <Down> <Enter> <End> <Enter> ";
+    const std::string fixture = "032A1 FIRST SET | 032B1 SECOND SET | 041K1 CASH BALANCE SET";
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string sets;       // KRPARAMS after the session
+        bool noKeyGiven;        // whether the session showed "NO KEY GIVEN"
+    };
+    const std::vector<Case> cases = {
+        {"a key past the report's sets, then Change (refused) and Delete",
+         "\"Z9\" <Alt+I> <F1> <Enter> <Alt+C> <F1> <Enter> <Alt+D> <F1> <Enter> ", fixture, true},
+        {"a key between two sets, then Delete",
+         "\"A2\" <Alt+I> <F1> <Enter> <Alt+D> <F1> <Enter> ", fixture, true},
+        {"Add of an existing key refused, then Delete and Change",
+         "\"A1\" <Alt+A> <F1> <Enter> <Alt+D> <F1> <Enter> <Alt+C> <F1> <Enter> ", fixture, true},
+        {"a set found and deleted, then Delete again",
+         "\"B1\" <Alt+I> <F1> <Alt+D> <F1> <Alt+D> <F1> <Enter> ",
+         "032A1 FIRST SET | 041K1 CASH BALANCE SET", true},
+        {"First, then Change of its description",
+         "<Alt+F> <F1> <Down> \"RENAMED SET\" <Alt+C> <F1> ",
+         "032A1 RENAMED SET | 032B1 SECOND SET | 041K1 CASH BALANCE SET", false},
+        {"a set added, then changed and deleted",
+         "\"C1\" \"THIRD SET\" <Alt+A> <F1> <Alt+C> <F1> <Alt+D> <F1> <Alt+D> <F1> <Enter> ", fixture, true},
+        {"Last and Next past the end, then Delete of the last set",
+         "<Alt+L> <F1> <Alt+N> <F1> <Enter> <Alt+D> <F1> ", "032A1 FIRST SET | 041K1 CASH BALANCE SET", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installation inst(TestName() + "_" + std::to_string(&c - cases.data()));
+        ASSERT_TRUE(inst.Load("KRPARAMS", SavedSet("032", "A1", "FIRST SET") + "\n" +
+                                              SavedSet("032", "B1", "SECOND SET") + "\n" +
+                                              SavedSet("041", "K1", "CASH BALANCE SET") + "\n"));
+        ASSERT_EQ(inst.error(), "");
+        std::string log;
+        ASSERT_EQ(inst.Session(screen + c.keys + "<Esc> <Esc> <Esc> <Esc>", log), 0) << log;
+        EXPECT_EQ(SetsOf(inst.Dump("KRPARAMS")), c.sets) << log;
+        EXPECT_EQ(log.find("\nNO KEY GIVEN") != std::string::npos, c.noKeyGiven) << log;
+        EXPECT_TRUE(inst.HandOvers().empty()) << log;
+    }
+}
+
+// A run refused by its checks gives "@" back to the screen: the set changed
+// afterwards still asks for today's date.
+TEST(ReportSelectionSession, TodayMarkOfASavedSetSurvivesARefusedRunAndAChange) {
+    Installation inst(TestName());
+    ASSERT_TRUE(inst.Load("KRPARAMS", Padded(Padded(Padded("ABMONTHLY", 27) + "@     XN", 251) + "051", 255) + "\n"));
+    ASSERT_EQ(inst.error(), "");
+    // Report 5: the set inquired by its key, processed (refused at the
+    // answer "X"), the answer typed again, then Change.
+    const std::string keys = ReportsMenu + "<Down> <Down> <Down> <Down> <Down> <Down> <Enter> " +
+                             "<End> <Enter> \"AB\" <Alt+I> <F1> <Alt+O> <F1> \"y\" <Alt+C> <F1> <Esc> <Esc> <Esc>";
+    std::string log;
+    ASSERT_EQ(inst.Session(keys, log), 0) << log;
+    const std::string dump = inst.Dump("KRPARAMS");
+    EXPECT_NE(dump.find(Padded("ABMONTHLY", 27) + "@     YN"), std::string::npos) << dump << log;
+    EXPECT_TRUE(inst.HandOvers().empty()) << log;
+}
+
 TEST(ReportSelectionSession, ManualTransByDocumentNumberHasNoSecondRangeOnTheScreen) {
     Installation inst(TestName());
     ASSERT_EQ(inst.error(), "");
