@@ -20,6 +20,7 @@ std::string runtimeErrorText(int number) {
     case 53: return "File not found";
     case 54: return "Bad file mode";
     case 55: return "File already open";
+    case 57: return "Device I/O error";
     case 58: return "File already exists";
     case 61: return "Disk full";
     case 62: return "Input past end of file";

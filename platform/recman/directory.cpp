@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/recman/counted_writes_vfs.h"
 #include "platform/recman/handle.h"
 #include "platform/recman/lock_file.h"
 #include "platform/recman/status_codes.h"
@@ -33,6 +34,7 @@ int Directory::connect(bool create) {
       if (errno != ENOENT) return kStatusServerLost;
       if (!create) return kStatusFileNotFound;
     }
+    useCountedWritesVfs();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(databasePath().c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -5,6 +5,7 @@
 
 #include "platform/recman/recman_test_support.h"
 #include "platform/recman/template_format.h"
+#include "platform/runtime/io/system_writes.h"
 
 namespace kr::recman {
 namespace {
@@ -379,6 +380,31 @@ TEST_F(RecordManagerTest, CreateInsideATransactionEmptiesAndAbortBringsRecordsBa
   EXPECT_EQ(rm(kOpGetFirst, 3, 0).status, kStatusEndOfFile);
   ASSERT_EQ(rm(kOpAbortTransaction, 1).status, kStatusOk);
   EXPECT_EQ(rm(kOpGetFirst, 3, 0).status, kStatusOk);
+}
+
+// A disk that refuses the transaction's writes (full, or failing) gives a
+// status, and the files are as before the transaction; a later one is kept.
+TEST_F(RecordManagerTest, RefusedWritesAtTheEndOfATransactionKeepNothing) {
+  ASSERT_EQ(insert(1, reconItem("1", "4", "010124", "X")), kStatusOk);
+  for (const auto& [error, status] : {std::pair{ENOSPC, kStatusDiskFull}, std::pair{EIO, kStatusWriteFailed}}) {
+    for (long k = 1; k <= 3; ++k) {
+      ASSERT_EQ(rm(kOpBeginTransaction, 1).status, kStatusOk);
+      ASSERT_EQ(insert(1, reconItem("2", "4", "010124", "X")), kStatusOk);
+      ASSERT_EQ(insert(2, account("00010000", "Cash")), kStatusOk);
+      rt::io::setWriteFault({k, error});
+      EXPECT_EQ(rm(kOpEndTransaction, 1).status, status) << k;
+      rt::io::setWriteFault({});
+      rm(kOpAbortTransaction, 1);
+      EXPECT_EQ(rm(kOpStat, 1, 0, "", std::string(400, ' ')).data[4], 1) << k;
+      EXPECT_EQ(rm(kOpGetFirst, 2, 0).status, kStatusEndOfFile) << k;
+    }
+  }
+  ASSERT_EQ(rm(kOpBeginTransaction, 1).status, kStatusOk);
+  ASSERT_EQ(insert(1, reconItem("2", "4", "010124", "X")), kStatusOk);
+  ASSERT_EQ(rm(kOpEndTransaction, 1).status, kStatusOk);
+  closeAll();
+  ASSERT_EQ(openFile(1, dir.path(), "KRRECON"), kStatusOk);
+  EXPECT_EQ(rm(kOpStat, 1, 0, "", std::string(400, ' ')).data[4], 2);
 }
 
 TEST(RecordManagerDamage, DamagedOrVanishedDatabaseGivesAStatus) {

@@ -66,6 +66,11 @@ int statusFromSqlite(int rc) {
       return kStatusDuplicateKey;
     case SQLITE_READONLY_DBMOVED:
       return kStatusServerLost;
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+      return kStatusWriteFailed;
     default:
       break;
   }

@@ -31,6 +31,7 @@ std::string_view describeStatus(int status) {
     case kStatusNoRecordAtPosition: return "no record at that position";
     case kStatusTransactionState: return "no transaction, or one already running";
     case kStatusDiskFull: return "disk full";
+    case kStatusWriteFailed: return "disk write failed";
     case kStatusAccessDenied: return "access denied";
     case kStatusBadOpenMode: return "bad open mode";
     default: return "unknown status";

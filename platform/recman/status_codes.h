@@ -37,6 +37,7 @@ inline constexpr int kStatusTransactionState = 113;
 inline constexpr int kStatusDiskFull = 114;
 inline constexpr int kStatusAccessDenied = 115;
 inline constexpr int kStatusBadOpenMode = 116;
+inline constexpr int kStatusWriteFailed = 117;  // the disk refused a write or sync
 
 // A short English text for a status, for tools and logs.
 std::string_view describeStatus(int status);

@@ -17,6 +17,7 @@ int fromErrno(int err) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return kDiskFull;
+    case EIO: return kDeviceIoError;
     case EXDEV: return kRenameAcrossDisks;
     case EBADF: return kBadFileNumber;
     case ENAMETOOLONG: return kBadFileName;

@@ -9,6 +9,7 @@ inline constexpr int kBadFileNumber = 52;     // file number out of range or not
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kBadFileMode = 54;       // operation not allowed in the file's mode
 inline constexpr int kFileAlreadyOpen = 55;
+inline constexpr int kDeviceIoError = 57;    // the disk failed a read, write or sync
 inline constexpr int kFileAlreadyExists = 58;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEnd = 62;

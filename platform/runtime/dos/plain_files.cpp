@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/runtime/dos/dos_errors.h"
+#include "platform/runtime/io/system_writes.h"
 
 namespace kr::rt {
 namespace {
@@ -34,7 +35,7 @@ bool isDirectory(const std::string& host) {
 // pwrite of all bytes.
 int writeAll(int fd, const char* p, size_t n, off_t at) {
   while (n > 0) {
-    const ssize_t w = ::pwrite(fd, p, n, at);
+    const ssize_t w = io::Pwrite(fd, p, n, at);
     if (w < 0) {
       if (errno == EINTR) continue;
       return dos_error::fromErrno(errno);
@@ -182,7 +183,7 @@ int PlainFileTable::writeAt(OpenFile& f, std::string_view bytes) {
   const char* p = bytes.data();
   size_t n = bytes.size();
   while (n > 0) {
-    const ssize_t w = ::write(f.fd, p, n);
+    const ssize_t w = io::Write(f.fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       return dos_error::fromErrno(errno);
@@ -306,7 +307,7 @@ int PlainFileTable::copyFile(std::string_view source, std::string_view destinati
     if ((rc = writeAll(out, buf, static_cast<size_t>(r), at)) != 0) break;
     at += r;
   }
-  if (rc == 0 && ::fsync(out) != 0) rc = dos_error::fromErrno(errno);
+  if (rc == 0 && io::Fsync(out) != 0) rc = dos_error::fromErrno(errno);
   ::close(in);
   if (::close(out) != 0 && rc == 0) rc = dos_error::fromErrno(errno);
   if (rc == 0 && ::rename(temp.c_str(), dst.host.c_str()) != 0) rc = dos_error::fromErrno(errno);

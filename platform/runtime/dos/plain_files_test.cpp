@@ -9,6 +9,7 @@
 
 #include "platform/runtime/dos/dos_errors.h"
 #include "platform/runtime/dos/dos_test_support.h"
+#include "platform/runtime/io/system_writes.h"
 
 namespace kr::rt {
 namespace {
@@ -98,6 +99,28 @@ TEST_F(PlainFilesTest, SequentialLines) {
   ASSERT_EQ(files.openSequential(15, "REP1.OUT", PlainFileMode::Output), 0);  // replaces
   ASSERT_EQ(files.close(15), 0);
   EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "");
+}
+
+// A full or failing disk answers the run time's error number, and a copy that
+// could not be synced leaves no file under the destination's name.
+TEST_F(PlainFilesTest, FailedWritesAndSyncsAnswerTheirErrors) {
+  ASSERT_EQ(files.openSequential(15, "REP1.OUT", PlainFileMode::Output), 0);
+  io::setWriteFault({2, ENOSPC});
+  EXPECT_EQ(files.writeLine(15, "PAGE 1"), 0);
+  EXPECT_EQ(files.writeLine(15, "PAGE 2"), dos_error::kDiskFull);
+  EXPECT_EQ(files.offset(15), 8);
+  io::setWriteFault({1, EIO});
+  ASSERT_EQ(files.openRandom(3, "KRGLTRAN", 10), 0);
+  EXPECT_EQ(files.putRecord(3, 1, "ABC"), dos_error::kDeviceIoError);
+  io::setWriteFault({});
+  ASSERT_EQ(files.close(15), 0);
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "PAGE 1\r\n");
+
+  io::setWriteFault({2, EIO});  // the copy's one write goes, its sync fails
+  EXPECT_EQ(files.copyFile("REP1.OUT", "COPY.OUT"), dos_error::kDeviceIoError);
+  io::setWriteFault({});
+  EXPECT_FALSE(fs::exists(dir / "c/WORK/COPY.OUT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c/WORK"), fs::directory_iterator()), 2);
 }
 
 TEST_F(PlainFilesTest, PrinterOutputAddsToTheDevicesFile) {

@@ -49,7 +49,8 @@ bool parseBracketToken(std::string_view body, int line, std::vector<ScriptStep>&
             return true;
         }
     }
-    if (name.size() >= 2 && name[0] == 'f' && std::all_of(name.begin() + 1, name.end(), ::isdigit)) {
+    // F1 to F10; any other digits (F0, F11, F99999999999) are unknown keys.
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && std::all_of(name.begin() + 1, name.end(), ::isdigit)) {
         const int n = std::stoi(name.substr(1));
         if (n >= 1 && n <= 10) {
             steps.push_back({ScriptStep::Kind::Press, Key::scan(static_cast<std::uint8_t>(scan::F1 + n - 1)), {}, line});

@@ -73,6 +73,9 @@ TEST(KeyScript, MistakesAreNamedWithTheirLine) {
     const Case cases[] = {
         {"<Enter>\n<F11>", "line 2: unknown key <F11>"},
         {"<Alt+!>", "line 1: unknown key <Alt+!>"},
+        {"<Enter>\n\n<F99999999999>", "line 3: unknown key <F99999999999>"},
+        {"<F010>", "line 1: unknown key <F010>"},
+        {"<F0>", "line 1: unknown key <F0>"},
         {"\n\n\"open", "line 3: text without its closing '\"'"},
         {"<Enter", "line 1: '<' without '>'"},
         {"Enter", "line 1: 'Enter' is neither a <key> nor \"text\""},
