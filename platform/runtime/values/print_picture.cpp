@@ -2,9 +2,11 @@
 // then the items are printed through the fields in turn.
 #include "platform/runtime/values/print_picture.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "platform/runtime/values/value_errors.h"
 
@@ -28,6 +30,7 @@ struct Element {
 
 std::vector<Element> parsePicture(std::string_view p) {
     std::vector<Element> elements;
+    elements.reserve(p.size());
     const auto at = [&](std::size_t i) { return i < p.size() ? p[i] : '\0'; };
     std::size_t i = 0;
     while (i < p.size()) {
@@ -77,120 +80,182 @@ std::vector<Element> parsePicture(std::string_view p) {
     return elements;
 }
 
-// Adds one to a string of decimal digits; "999" becomes "1000".
-void incrementDigits(std::string& digits) {
-    for (std::size_t k = digits.size(); k-- > 0;) {
-        if (digits[k] != '9') {
-            ++digits[k];
-            return;
+// The digits of a positive finite value rounded to 15 significant digits
+// (the most a double holds for every value), so that an amount such as 2.675
+// (held as 2.67499999...) rounds as written: digits[0] is the first digit, of
+// weight 10^exponent; no trailing zeros.
+struct SignificantDigits {
+    char digits[24];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Reads to_chars' scientific form "d.ddde+XX" into `out`.
+void readScientific(const char* first, const char* last, SignificantDigits& out) {
+    out.count = 0;
+    const char* p = first;
+    for (; p != last && *p != 'e'; ++p)
+        if (*p != '.') out.digits[out.count++] = *p;
+    out.exponent = 0;
+    const bool negativeExponent = p + 1 < last && p[1] == '-';
+    for (p += 2; p < last; ++p) out.exponent = out.exponent * 10 + (*p - '0');
+    if (negativeExponent) out.exponent = -out.exponent;
+}
+
+SignificantDigits fifteenDigits(double value) {
+    SignificantDigits d;
+    char buffer[64];
+    // The shortest text that reads back as the value: with 15 digits or
+    // fewer it is the value to 15 digits. With 16 or 17 digits it is rounded
+    // to 15 here, which gives the same digits unless its 16th digit is a 5
+    // that may stand for a value on either side of the half; that case, and
+    // values below the normal range, are converted exactly to 15 digits.
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    readScientific(buffer, r.ptr, d);
+    if (d.count > 15) {
+        if ((d.count == 16 && d.digits[15] == '5') || value < DBL_MIN) {
+            r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+            readScientific(buffer, r.ptr, d);
+        } else {
+            const bool up = d.digits[15] >= '5';
+            d.count = 15;
+            if (up) {
+                int k = 14;
+                for (; k >= 0 && d.digits[k] == '9'; --k) d.digits[k] = '0';
+                if (k >= 0) {
+                    ++d.digits[k];
+                } else {
+                    d.digits[0] = '1';
+                    ++d.exponent;
+                }
+            }
         }
-        digits[k] = '0';
     }
-    digits.insert(digits.begin(), '1');
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    return d;
 }
 
-std::string withCommas(const std::string& digits) {
-    std::string out;
-    const std::size_t n = digits.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k > 0 && (n - k) % 3 == 0) out += ',';
-        out += digits[k];
+// The value rounded half away from zero to `decimals` decimals, as the
+// integer of its scaled value: digits[0..count) followed by `zeros` zeros
+// (count + zeros = 0 for zero).
+struct ScaledDigits {
+    char digits[24];
+    int count = 0;
+    int zeros = 0;
+    int length() const { return count + zeros; }
+    char at(int i) const { return i < count ? digits[i] : '0'; }
+};
+
+ScaledDigits roundToDecimals(const SignificantDigits& d, int decimals) {
+    ScaledDigits s;
+    const int kept = d.exponent + 1 + decimals;  // digits of weight 10^-decimals or more
+    if (kept >= d.count) {
+        std::memcpy(s.digits, d.digits, static_cast<std::size_t>(d.count));
+        s.count = d.count;
+        s.zeros = kept - d.count;
+        return s;
     }
-    return out;
+    if (kept < 0) return s;
+    std::memcpy(s.digits, d.digits, static_cast<std::size_t>(kept));
+    s.count = kept;
+    if (d.digits[kept] >= '5') {
+        int k = kept - 1;
+        for (; k >= 0 && s.digits[k] == '9'; --k) s.digits[k] = '0';
+        if (k >= 0) {
+            ++s.digits[k];
+        } else {
+            std::memmove(s.digits + 1, s.digits, static_cast<std::size_t>(s.count));
+            s.digits[0] = '1';
+            ++s.count;
+        }
+    }
+    return s;
 }
 
-std::string formatNumber(double value, const Element& field) {
-    if (!std::isfinite(value)) return "%" + std::string(std::isnan(value) ? "NaN" : "Inf");
-    bool negative = value < 0;
-    // The value's 15 significant digits, so that an amount such as 2.675 (held
-    // as 2.67499999...) rounds as written.
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const std::string_view text(buffer);
-    const std::size_t e = text.find('e');
-    const std::string digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
-    const int exponent = std::atoi(buffer + e + 1);
+void formatNumber(double value, const Element& field, std::string& out) {
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? "%NaN" : "%Inf";
+        return;
+    }
+    const int decimals = field.decimals;
+    ScaledDigits n;
+    if (value != 0) n = roundToDecimals(fifteenDigits(std::fabs(value)), decimals);
+    const bool negative = value < 0 && n.length() > 0;  // a value that rounds to zero has no sign
+    const int integerDigits = std::max(0, n.length() - decimals);
+    const int tailLength = field.point ? 1 + decimals : 0;
+    const int signLength = negative ? 1 : 0;
+    // Below 1: "0" before the point when the field has room for it.
+    const bool zeroBeforePoint =
+        integerDigits == 0 && (!field.point || signLength + 1 + tailLength <= field.width);
+    const int commas = field.commas && integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
+    const int length = signLength + (integerDigits > 0 ? integerDigits + commas : zeroBeforePoint ? 1 : 0) + tailLength;
 
-    std::string integerDigits;
-    std::string fraction;
-    if (exponent >= 0) {
-        const auto n = static_cast<std::size_t>(exponent) + 1;
-        integerDigits = digits.substr(0, n);
-        if (integerDigits.size() < n) integerDigits.append(n - integerDigits.size(), '0');
-        if (digits.size() > n) fraction = digits.substr(n);
-    } else {
-        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    if (length > field.width) out += '%';
+    else out.append(static_cast<std::size_t>(field.width - length), ' ');
+    if (negative) out += '-';
+    if (zeroBeforePoint) out += '0';
+    for (int k = 0; k < integerDigits; ++k) {
+        if (k > 0 && commas > 0 && (integerDigits - k) % 3 == 0) out += ',';
+        out += n.at(k);
     }
-    const auto decimals = static_cast<std::size_t>(field.decimals);
-    std::string kept = integerDigits + fraction.substr(0, std::min(decimals, fraction.size()));
-    kept.append(integerDigits.size() + decimals - kept.size(), '0');
-    if (fraction.size() > decimals && fraction[decimals] >= '5') incrementDigits(kept);
-    integerDigits = kept.substr(0, kept.size() - decimals);
-    fraction = kept.substr(kept.size() - decimals);
-
-    const std::size_t firstNonZero = integerDigits.find_first_not_of('0');
-    integerDigits = firstNonZero == std::string::npos ? "" : integerDigits.substr(firstNonZero);
-    if (integerDigits.empty() && fraction.find_first_not_of('0') == std::string::npos) {
-        negative = false;  // rounds to zero: no sign
+    if (field.point) {
+        out += '.';
+        // The fraction: the last `decimals` digits, zeros first when the
+        // scaled integer is shorter.
+        for (int k = n.length() - decimals; k < n.length(); ++k) out += k < 0 ? '0' : n.at(k);
     }
-    const std::string sign = negative ? "-" : "";
-    const std::string tail = field.point ? "." + fraction : "";
-    std::string body;
-    if (integerDigits.empty()) {
-        const std::string withZero = sign + "0" + tail;
-        const bool room = withZero.size() <= static_cast<std::size_t>(field.width);
-        body = (room || !field.point) ? withZero : sign + tail;
-    } else {
-        body = sign + (field.commas ? withCommas(integerDigits) : integerDigits) + tail;
-    }
-    const auto width = static_cast<std::size_t>(field.width);
-    if (body.size() > width) return "%" + body;
-    return std::string(width - body.size(), ' ') + body;
 }
 
-std::string formatItem(std::string_view picture, const Element& field, const PrintItem& item) {
+void formatItem(std::string_view picture, const Element& field, const PrintItem& item, std::string& out) {
     if (field.kind == Element::Kind::kNumber) {
         if (!item.isNumber()) {
             throw PictureError(kErrorTypeMismatch, "Type mismatch: a text for the number field of \"" +
                                                        std::string(picture) + "\"");
         }
-        return formatNumber(item.number(), field);
+        formatNumber(item.number(), field, out);
+        return;
     }
     if (item.isNumber()) {
         throw PictureError(kErrorTypeMismatch, "Type mismatch: a number for the text field of \"" +
                                                    std::string(picture) + "\"");
     }
-    std::string text = item.text().substr(0, static_cast<std::size_t>(field.width));
-    text.resize(static_cast<std::size_t>(field.width), ' ');
-    return text;
+    const auto width = static_cast<std::size_t>(field.width);
+    const std::string& text = item.text();
+    out.append(text, 0, std::min(width, text.size()));
+    if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
-}  // namespace
-
-std::string printUsing(std::string_view picture, const std::vector<PrintItem>& items) {
+std::string printItems(std::string_view picture, const PrintItem* items, std::size_t count) {
     const std::vector<Element> elements = parsePicture(picture);
     bool hasField = false;
     for (const Element& e : elements) hasField = hasField || e.kind != Element::Kind::kLiteral;
     if (!hasField) refuse(picture, "no field to print into");
-    if (items.empty()) refuse(picture, "nothing to print");
+    if (count == 0) refuse(picture, "nothing to print");
 
     std::string out;
+    out.reserve(picture.size() + 8);
     std::size_t next = 0;
     for (std::size_t k = 0;; k = (k + 1) % elements.size()) {
         const Element& e = elements[k];
         if (e.kind == Element::Kind::kLiteral) {
             out += e.literal;
         } else {
-            if (next == items.size()) break;
-            out += formatItem(picture, e, items[next++]);
+            if (next == count) break;
+            formatItem(picture, e, items[next++], out);
         }
-        if (k + 1 == elements.size() && next == items.size()) break;
+        if (k + 1 == elements.size() && next == count) break;
     }
     return out;
 }
 
+}  // namespace
+
+std::string printUsing(std::string_view picture, const std::vector<PrintItem>& items) {
+    return printItems(picture, items.data(), items.size());
+}
+
 std::string printUsing(std::string_view picture, std::initializer_list<PrintItem> items) {
-    return printUsing(picture, std::vector<PrintItem>(items));
+    return printItems(picture, items.begin(), items.size());
 }
 
 }  // namespace kr::rt
