@@ -51,7 +51,7 @@ PopupChoice SelectFromPopupList(frame::Program& p, const std::vector<std::string
         p.UseMarkerColours();
         p.ShowMessageText(std::string(1, '\x10'));
         p.UseHighlightColours();
-        p.ShowMessageText(PaintListLine(items[static_cast<std::size_t>(current - 1)], width - 2));
+        p.ShowMessageText(PaintListLine(items[static_cast<std::size_t>(current - 1)], width));
         p.UseMarkerColours();
         p.ShowMessageText(std::string(1, '\x11'));
     };

@@ -33,8 +33,8 @@ void ReportSelection::PaintParameterScreen() {
     p.UseNormalColours();
     rt::ClearScreen();
     p.UseReverseColours();
-    rt::MoveCursor(1, 1);
-    for (int i = 0; i < 3; ++i) rt::PrintAtCursor(std::string(79, ' '));
+    // The title area inside the frame: rows 1-3, columns 1-79.
+    for (int r = 1; r <= 3; ++r) rt::PrintAt(r, 1, std::string(79, ' '));
     p.DrawAreaFrame(1, 1, 79, 4);
     const std::string& title = p.ProgramTitle();
     rt::PrintAt(2, static_cast<int>(std::lround((80 - static_cast<int>(title.size())) / 2.0)), title);

@@ -41,6 +41,31 @@ std::vector<std::string> words(std::string_view s) {
   return out;
 }
 
+// A command line split at blanks, where a stretch between double quotes keeps
+// its blanks ("-Pline %lb of %L" is one word); the quotes themselves go.
+// False for a quote left open.
+bool commandWords(std::string_view s, std::vector<std::string>& out) {
+  out.clear();
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (const char c : s) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (inWord) out.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) out.push_back(word);
+  return !quoted;
+}
+
 }  // namespace
 
 class SettingsReader {
@@ -280,7 +305,8 @@ class SettingsReader {
     if (sec == nullptr) return true;
     if (!checkKeys(*sec, {"command"})) return false;
     if (const IniEntry* cmd = sec->find("command")) {
-      s_.viewerCommand_ = words(cmd->value);
+      if (!commandWords(cmd->value, s_.viewerCommand_))
+        return fail(cmd->line, "the viewer command has a double quote that is not closed");
       if (s_.viewerCommand_.empty()) return fail(cmd->line, "the viewer command is empty");
     }
     return true;

@@ -42,7 +42,7 @@ message_delay = 65535
 dictionary_owner = OWNER123
 
 [viewer]
-command = less  -R
+command = less  -R "-P<q>=Return to Menu  ?e(END):line %lb." -S
 
 [shell]
 allowed = no
@@ -87,7 +87,8 @@ TEST(InstallationSettings, ReadsEverySection) {
   EXPECT_EQ(s.areaDefaults().normalBackground, 1);  // default
   EXPECT_EQ(s.pausePassMicroseconds(), 0);
   EXPECT_EQ(s.dictionaryOwner().value_or(""), "OWNER123");
-  EXPECT_EQ(s.viewerCommand(), (std::vector<std::string>{"less", "-R"}));
+  EXPECT_EQ(s.viewerCommand(),
+            (std::vector<std::string>{"less", "-R", "-P<q>=Return to Menu  ?e(END):line %lb.", "-S"}));
   EXPECT_FALSE(s.shellAllowed());
   EXPECT_EQ(s.printerDevices().at("LPT1"), "/home/kr/spool/lpt1.prn");
   EXPECT_TRUE(s.outsideProgramInstalled("VQZOOM"));
@@ -146,6 +147,7 @@ TEST(InstallationSettings, MalformedFilesNameTheLine) {
       {"user_directory = user1", "user_directory = work001", 22, "must differ from user_directory"},
       {"company = demo", "company = OTHER", 23, "has no [company OTHER] section"},
       {"[station s1]", "[station TOOLONGNAME]", 20, "station name is 1 to 8"},
+      {"-S\n", "\"-S\n", 33, "double quote that is not closed"},
       {"allowed = no", "allowed = maybe", 36, "yes or no"},
       {"lpt1 = spool/lpt1.prn", "LPT0 = x", 39, "not a printer device"},
       {"installed = SXVIEW vqzoom", "installed = SX.VIEW", 42, "not a DOS program name"},

@@ -20,8 +20,8 @@ std::string openKey(const std::string& hostDirectory, std::string_view dosName) 
   return hostDirectory + "/" + recordName(dosName) + std::string(1, '\0');
 }
 
-// Opens the file, learns its record length, inserts every record (blank-padded
-// to that length) and closes it again.
+}  // namespace
+
 bool insertRecords(const std::string& hostDirectory, std::string_view dosName,
                    const std::vector<std::string>& records, std::string& error) {
   const std::string name = recordName(dosName);
@@ -55,6 +55,8 @@ bool insertRecords(const std::string& hostDirectory, std::string_view dosName,
   if (status > 0) error = "cannot write the first records of " + name + " (status " + std::to_string(status) + ")";
   return false;
 }
+
+namespace {
 
 std::string int16(int value) {
   std::string bytes(2, '\0');

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kr::setup {
 
@@ -22,6 +23,12 @@ bool createRecordFile(const std::string& hostDirectory, std::string_view dosName
 
 // Whether the record-manager file exists in the host directory.
 bool recordFileExists(const std::string& hostDirectory, std::string_view dosName);
+
+// Opens the file, learns its record length, inserts every record
+// (blank-padded to that length) and closes it again. False with a message
+// naming the file and the record manager's status.
+bool insertRecords(const std::string& hostDirectory, std::string_view dosName,
+                   const std::vector<std::string>& records, std::string& error);
 
 // The 255 bytes of "R0" and "R1".
 std::string optionsRecord(std::string_view firmName);

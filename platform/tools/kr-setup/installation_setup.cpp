@@ -15,6 +15,7 @@
 #include "platform/runtime/dos/dos_file_system.h"
 #include "platform/runtime/dos/installation_settings.h"
 #include "platform/tools/kr-setup/company_files.h"
+#include "platform/tools/kr-setup/demo_company.h"
 #include "platform/tools/kr-setup/file_placement.h"
 #include "platform/tools/kr-setup/settings_text.h"
 #include "platform/tools/kr-zoom/zoom_source.h"
@@ -231,6 +232,11 @@ SetupResult setUp(const SetupOptions& options, const InstallSource& source, cons
       }
     }
   }
+  DemoRecords demo;
+  if (options.demo) {
+    if (!addCompany) return refused("the demo bank book goes into a new company only; " + code + " exists");
+    if (!readDemoRecords(source.directory, demo, error)) return failed(error);
+  }
   rt::StationSettings station;
   if (addStation) {
     station.name = stationGiven ? options.station : defaultStationName(current);
@@ -257,6 +263,10 @@ SetupResult setUp(const SetupOptions& options, const InstallSource& source, cons
   }
   const std::string companyDirectory = directoryFor("KRDUMMY", after, where);
   companyFiles[companyDirectory];
+  for (const auto& [name, records] : demo) {
+    if (fileHomeOf(name) != FileHome::Company || source.templates.count(name) == 0)
+      return failed("the demo data has " + name + ", which is not a file of the company");
+  }
 
   std::vector<std::string> lines;
   Builder build(after, lines);
@@ -297,7 +307,12 @@ SetupResult setUp(const SetupOptions& options, const InstallSource& source, cons
       if (!ok) break;
       emptied.push_back(hostDir);
       ok = build.templates(source.templates, names, dir, error);
-      if (ok && names.count(kControlFile) != 0) ok = writeControlRecords(hostDir, options.name, error);
+      if (ok && names.count(kControlFile) != 0)
+        ok = options.demo ? insertRecords(hostDir, kControlFile, demoControlRecords(demo, options.name), error)
+                          : writeControlRecords(hostDir, options.name, error);
+      for (const auto& [name, records] : demo) {
+        if (ok && name != kControlFile && names.count(name) != 0) ok = insertRecords(hostDir, name, records, error);
+      }
       if (ok && names.count(kLockFile) != 0) ok = writeLockTokens(hostDir, error);
       if (!ok) break;
     }
@@ -309,7 +324,8 @@ SetupResult setUp(const SetupOptions& options, const InstallSource& source, cons
       for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
       return failed(error + "; the company " + code + " was not created");
     }
-    lines.push_back("company " + code + " - " + options.name + " in " + companyDirectory);
+    lines.push_back("company " + code + " - " + options.name + " in " + companyDirectory +
+                    (options.demo ? " with the demo bank book" : ""));
   }
 
   // The station.

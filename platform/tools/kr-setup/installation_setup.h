@@ -15,6 +15,10 @@
 // whose files lie there, and the station the names of its user and work
 // directories.
 //
+// With --demo the new company's files get the demo's records instead
+// (demo_company.h), its control records with the company's firm name; the
+// demo goes only into a company made by this run.
+//
 // An existing company's data is never touched: asking for a company that
 // exists (without a new station), or one whose directory already holds files,
 // is refused and nothing changes. Everything is checked before anything is

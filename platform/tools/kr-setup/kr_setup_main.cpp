@@ -1,7 +1,7 @@
 // kr-setup: creates an installation, a company and a station from the
 // installation data of install/, standing in for the suite's set-up.
 //
-//   kr-setup --home DIR [--company CODE] [--name "FIRM NAME"] [--station NAME]
+//   kr-setup --home DIR [--company CODE] [--name "FIRM NAME"] [--station NAME] [--demo]
 //
 // Exit status: 0 when done, 1 when refused (an existing company) or failed,
 // 2 for a wrong command line.

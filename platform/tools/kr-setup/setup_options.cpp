@@ -23,7 +23,8 @@ bool isFirmName(const std::string& text) {
 }  // namespace
 
 const char* setupUsage() {
-  return "usage: kr-setup --home DIR [--company CODE] [--name \"FIRM NAME\"] [--station NAME]\n";
+  return "usage: kr-setup --home DIR [--company CODE] [--name \"FIRM NAME\"] [--station NAME] [--demo]\n"
+         "  --demo: the new company gets the demo bank book of install/fixtures/demo\n";
 }
 
 bool isDosName(const std::string& text) {
@@ -42,6 +43,10 @@ bool parseSetupOptions(const std::vector<std::string>& arguments, SetupOptions& 
     const std::string& option = arguments[i];
     if (option == "--help" || option == "-h") {
       parsed.help = true;
+      continue;
+    }
+    if (option == "--demo") {
+      parsed.demo = true;
       continue;
     }
     std::string* target = nullptr;

@@ -1,5 +1,5 @@
 // The command line of kr-setup:
-//   kr-setup --home DIR [--company CODE] [--name "FIRM NAME"] [--station NAME]
+//   kr-setup --home DIR [--company CODE] [--name "FIRM NAME"] [--station NAME] [--demo]
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ struct SetupOptions {
   std::string company;  // DOS name, upper case; DEMO when not given
   std::string name;     // the firm name; "<CODE> COMPANY" when not given
   std::string station;  // DOS name, upper case; empty: the default station
+  bool demo = false;    // the new company gets the demo's bank book
   bool help = false;
 };
 

@@ -99,7 +99,8 @@ TEST_F(InterfacePostingSession, AllSystemsUpToTheAsOfDateThenALaterDatePostsTheR
     EXPECT_EQ(RowOf(list, 10), std::string(22, ' ') + "╔" + repeated("═", 34) + "╗");
     EXPECT_EQ(RowOf(list, 12), std::string(22, ' ') + "╠" + repeated("═", 34) + "╣");
     EXPECT_EQ(RowOf(list, 11), std::string(22, ' ') + "║    SELECT SYSTEM(S) TO POST:     ║");
-    EXPECT_EQ(RowOf(list, 13), std::string(22, ' ') + "║►     ACCOUNTS RECEIVABLE      ◄  ║");
+    // The bar fills the frame's inside, its text where the item's plain text stands.
+    EXPECT_EQ(RowOf(list, 13), std::string(22, ' ') + "║►      ACCOUNTS RECEIVABLE       ◄║");
     EXPECT_EQ(RowOf(list, 14), std::string(22, ' ') + "║         ACCOUNTS PAYABLE         ║");
     // Each refused date is asked again with the processing date.
     for (const char* refused : {"02/29/97", "2/3/97"}) {
