@@ -4,6 +4,8 @@
 // through the record manager's file services.
 #include "convert/reinitialise_data_file.h"
 
+#include "convert/conversion_screen.h"
+
 #include "frame/file_status.h"
 #include "frame/runtime_error.h"
 #include "platform/recman/record_manager.h"
@@ -79,7 +81,7 @@ void ReinitialiseDataFile(frame::Program& program, int slot, bool reopen, int st
     }
 
     if (failure != 0) {
-        program.PromptInput(13, 0, message, 0, {0, 0, 1, 0}, "");
+        ShowConversionFailure(program, message);
         program.ShowStatusLine(3, "<Esc>=Return to Menu");
         program.PositionCursor(1, 1);
         rt::HideCursor();

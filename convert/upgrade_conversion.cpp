@@ -3,6 +3,7 @@
 // one transaction begun before the first read.
 #include "convert/upgrade_conversion.h"
 
+#include "convert/conversion_screen.h"
 #include "convert/reinitialise_data_file.h"
 #include "frame/file_status.h"
 #include "platform/runtime/dos/dos_layer.h"
@@ -30,6 +31,12 @@ std::string ConvertedDistribution(std::string_view earlier, int recordLength) {
     return r;
 }
 
+// The record alone cannot say which layout it has: "GLKRDD" followed by a
+// path is a new record (detail posting, direct) and an earlier one (direct,
+// a path beginning with "D") alike. It is shifted whenever the mark in "R0"
+// is missing; the mark is written in the same transaction, so only a mark
+// lost afterwards (an earlier "R0" put back over a converted company) has it
+// shifted twice.
 std::string ConvertedLedgerInterface(std::string_view earlier) {
     std::string old(earlier);
     if (old.size() < 255) old.resize(255, ' ');
@@ -41,6 +48,7 @@ std::string ConvertedLedgerInterface(std::string_view earlier) {
 void UpgradeConversion::RunUpgradeConversion() {
     program_.SetProgramTitle(std::string(ConversionTitle));
     program_.Message = "CONVERSION IN PROGRESS";
+    ClearConversionArea(program_);
 
     // One transaction over the company's files, held on the control file's
     // slot, which stays open throughout.
@@ -81,12 +89,8 @@ void UpgradeConversion::Refused(std::string_view what, int status) {
     std::string key(30, ' ');
     program_.SetQuietFlag();
     program_.PerformFileOperation(ControlSlot, frame::OpAbortTransaction, key, 0);
-    program_.PositionCursor(13, 1);
-    program_.ShowMessageText(program_.BlankToLineEnd());
-    program_.PromptInput(13, 0,
-                         "CONVERSION NOT DONE - " + std::string(what) + " (Status=" + numberText(status) +
-                             "), nothing changed",
-                         0, {0, 0, 1, 0}, "");
+    ShowConversionFailure(program_, "CONVERSION NOT DONE - " + std::string(what) + " (Status=" + numberText(status) +
+                                        "), nothing changed");
     program_.ShowStatusLine(3, "<Esc>=Return to Menu");
     program_.PositionCursor(20, 20);
     rt::HideCursor();

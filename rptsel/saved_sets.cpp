@@ -87,8 +87,11 @@ void ReportSelection::ChooseSavedParameterSet() {
     recordImage.resize(ImageLength, ' ');
     keyText = recordImage.substr(251, 3) + recordImage.substr(0, 2);
     keyNumber = 0;
-    // 4 for the maintenance line: not an error, and no set is current.
-    currentSet = p.PerformFileOperation(ParamsSlot, OpGetEqual, keyText, 0) == frame::StatusOk;
+    // 4 for the maintenance line: not an error. The maintenance line opens a
+    // blank screen, so no set is current even when a longer list of this run
+    // left a record on its line.
+    const int found = p.PerformFileOperation(ParamsSlot, OpGetEqual, keyText, 0);
+    currentSet = found == frame::StatusOk && chosenSet < setCount;
     UnpackParameterRecord();
     for (int f = 4; f <= t.count; ++f) {
         if (!h.FieldValue[static_cast<std::size_t>(f)].empty() && h.FieldValue[static_cast<std::size_t>(f)][0] == '!') {

@@ -1,7 +1,8 @@
 // KRDSTRPT's report: every distribution dated on or before the AS OF date,
 // by type and account with totals, the recap by account, the G/L
 // transactions and, when generating, the purge into the history; one pass
-// over KRDIST inside one record-manager transaction.
+// over KRDIST inside one record-manager transaction, after a counting pass
+// when the run's transactions must fit KRGLTRAN's header.
 #pragma once
 
 #include "frame/program.h"

@@ -1,8 +1,8 @@
 // The G/L interface of the distribution report: the company's interface
-// options, the G/L files (KRGLTRAN always; GLTRAN in direct mode; GLONE when
-// the G/L interface is on), one transaction per distribution or per account
-// group, and the close-off at the end of the run (the header record of
-// KRGLTRAN and the general ledger's "R9" flag).
+// options, the G/L files (KRGLTRAN in a generating run; GLTRAN in direct
+// mode; GLONE when the G/L interface is on), one transaction per
+// distribution or per account group, and the close-off at the end of the
+// run (the header record of KRGLTRAN and the general ledger's "R9" flag).
 //
 // The transactions of the run are kept until the close-off and only then
 // written into KRGLTRAN, records 2 on and the header last: a run that ends

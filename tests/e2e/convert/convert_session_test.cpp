@@ -147,10 +147,22 @@ protected:
     }
 };
 
+// The screen KRCONVRT waits on (its first key wait).
+std::string conversionScreen(const std::string& log) {
+    const std::size_t at = log.find("--- KRCONVRT wait");
+    if (at == std::string::npos) return "";
+    return log.substr(at, log.find("\n--- ", at + 1) - at);
+}
+
 TEST_F(ConversionSession, F1AtTheNoticeConvertsDistributionsAndControlRecordsAndTheMenuStartsAgain) {
     const std::string log = session("<F1> <Esc> <Esc>");
-    EXPECT_NE(log.find("CONVERSION COMPLETED SUCCESSFULLY"), std::string::npos);
-    EXPECT_NE(log.find("<Esc>=Proceed to Menu"), std::string::npos);
+    const std::string screen = conversionScreen(log);
+    EXPECT_NE(screen.find("CONVERSION COMPLETED SUCCESSFULLY"), std::string::npos) << log;
+    EXPECT_NE(screen.find("<Esc>=Proceed to Menu"), std::string::npos) << screen;
+    // The completion stands on its own: the notice it was drawn over is gone.
+    EXPECT_NE(log.find("NOTICE: CONVERSION REQUIRED"), std::string::npos) << log;
+    EXPECT_EQ(screen.find("prior to running this conversion."), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("NO MULTI-USER"), std::string::npos) << screen;
     expectConverted();
     // No file under the check name is left.
     std::vector<std::string> names;
@@ -185,9 +197,14 @@ TEST_F(ConversionSession, ExistingNumberAndNewLayoutAreKept) {
 TEST_F(ConversionSession, MissingTemplateLeavesTheCompanyAsItWas) {
     ASSERT_EQ(rm::deleteFile((data / "KRDIST").string()), 0);
     const std::string log = session("<F1> <Esc> <Esc> <Esc>");
-    EXPECT_NE(log.find("Init Failed: Source=C:\\SUITE\\DATA\\KRDIST, Dest=C:\\SUITE\\DEMO\\KRDIST, Status="),
-              std::string::npos);
-    EXPECT_NE(log.find("<Esc>=Return to Menu"), std::string::npos);
+    // The message in two rows that fit the screen, the notice cleared.
+    const std::string screen = conversionScreen(log);
+    EXPECT_NE(screen.find("\n      Init Failed: Source=C:\\SUITE\\DATA\\KRDIST, Dest=C:\\SUITE\\DEMO\\KRDIST,\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("\n                                   Status= 12\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("prior to running this conversion."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("<Esc>=Return to Menu"), std::string::npos);
     EXPECT_EQ(log.find("CONVERSION COMPLETED"), std::string::npos);
     expectUnconverted();
 }

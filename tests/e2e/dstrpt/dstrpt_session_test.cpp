@@ -334,9 +334,10 @@ TEST_F(DistributionSession, RecordOfAnotherTypePastAsOfFirstLeavesOneTypeHeading
 // of 32,766 runs, with a header of 32,767.
 class OversizeRun : public DistributionSession {
 protected:
-    // KRDIST with `selected` records on or before the AS OF date.
-    void Fill(std::size_t selected) {
-        insert("KRONE", {Padded("GLKRDI", 255)});
+    // KRDIST with `selected` records on or before the AS OF date; `gl` the
+    // posting switches of "GL".
+    void Fill(std::size_t selected, const std::string& gl = "GLKRDI") {
+        insert("KRONE", {Padded(gl, 255)});
         std::vector<std::string> many;
         for (int n = 1; many.size() + 4 < selected; ++n)
             many.push_back(distribution(std::to_string(200000 + n), "CK", "CHEQUE", "50001000", "030124", 1.00));
@@ -366,6 +367,16 @@ TEST_F(OversizeRun, AsManyTransactionsAsTheHeaderCountsAreWritten) {
     ASSERT_EQ(gl.size(), 32767u);
     EXPECT_EQ(header(gl[0]), 32767);
     EXPECT_EQ(count(dump("KRDIST"), "\n"), 1u) << "all but the record after AS OF purged";
+}
+
+// In summary mode the header counts account groups, not distributions.
+TEST_F(OversizeRun, SummaryRunOfManyDistributionsInFewGroupsIsWritten) {
+    Fill(32767, "GLKRSI");
+    session(reportRun("y", "y") + "<Esc> <Esc> <Esc> <Esc>");
+    const auto gl = interfaceRecords();
+    ASSERT_EQ(gl.size(), 4u);
+    EXPECT_EQ(header(gl[0]), 4);
+    EXPECT_EQ(count(dump("KRDIST"), "\n"), 1u);
 }
 
 // Esc during the print, answered "N": the question on row 25, and the
