@@ -64,11 +64,12 @@ std::string DumpOf(const std::vector<std::string>& records) {
     return text;
 }
 
-KrInstallation::KrInstallation(const std::string& folder, const std::string& name)
+KrInstallation::KrInstallation(const std::string& folder, const std::string& name, Company company)
     : home_((fs::temp_directory_path() / ("kr_e2e_" + folder + "_" + std::to_string(::getpid()) + "_" + name)).string()) {
     fs::remove_all(home_);
-    const ProgramRun setup = RunProgram({krsetup(), "--home", home_, "--company", "DEMO", "--name", "DEMO COMPANY"},
-                                        Collect::OutputAndErrors);
+    std::vector<std::string> argv = {krsetup(), "--home", home_, "--company", "DEMO", "--name", "DEMO COMPANY"};
+    if (company == Company::Demo) argv.push_back("--demo");
+    const ProgramRun setup = RunProgram(argv, Collect::OutputAndErrors);
     if (setup.status != 0) Fail("kr-setup: " + setup.output);
 }
 
@@ -117,7 +118,7 @@ int KrInstallation::Start(const std::string& station, const std::string& keys,
     fs::remove(logPath);
     const std::string kr = std::string(KR_BIN_DIR) + "/kr";
     const std::vector<std::string> argv = {kr,       "--home", home_,       "--station", station,  "--date",
-                                           "03/15/24", "--time", "10:11:12", "--headless", "--keys", keysPath,
+                                           date_,      "--time", "10:11:12", "--headless", "--keys", keysPath,
                                            "--screen-log", logPath};
     const pid_t pid = ::fork();
     if (pid == 0) {

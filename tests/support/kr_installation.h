@@ -1,7 +1,8 @@
 // An installation of kr for the end-to-end sessions, made by kr-setup in a
-// scratch directory: company DEMO ("DEMO COMPANY") with station S1, company
-// files loaded and dumped through kr-db, and kr run headless on it with a key
-// script, a fixed date and a fixed time; the screen log split into screens.
+// scratch directory: company DEMO ("DEMO COMPANY", empty or with the demo
+// bank book) with station S1, company files loaded and dumped through kr-db,
+// and kr run headless on it with a key script, a fixed date and a fixed time;
+// the screen log split into screens.
 #pragma once
 
 #include <string>
@@ -17,8 +18,9 @@ std::string DumpOf(const std::vector<std::string>& records);
 
 class KrInstallation {
 public:
+    enum class Company { Empty, Demo };  // Demo: kr-setup --demo
     // The installation in <temp>/kr_e2e_<folder>_<pid>_<name>.
-    KrInstallation(const std::string& folder, const std::string& name);
+    KrInstallation(const std::string& folder, const std::string& name, Company company = Company::Empty);
     ~KrInstallation();
     KrInstallation(const KrInstallation&) = delete;
     KrInstallation& operator=(const KrInstallation&) = delete;
@@ -43,6 +45,10 @@ public:
     // A further station (kr-setup --station).
     void AddStation(const std::string& station);
 
+    // The processing date of the sessions started from now on (03/15/24
+    // unless set).
+    void SetDate(const std::string& mmddyy) { date_ = mmddyy; }
+
     // kr --headless on `station` with the key script, KR_PAUSE_US=0 and the
     // `environment` entries (NAME=VALUE): Start returns the process, Finish
     // waits for it and gives its exit status and the screen log.
@@ -55,6 +61,7 @@ protected:
 private:
     std::string home_;
     std::string error_;
+    std::string date_ = "03/15/24";
 };
 
 // The screens of a screen log, each from its "--- " header line.

@@ -8,7 +8,6 @@
 #include "platform/runtime/dos/dos_names.h"
 #include "platform/runtime/values/blank_text.h"
 #include "platform/tools/kr-db/dump_format.h"
-#include "platform/tools/kr-setup/company_files.h"
 
 namespace kr::setup {
 
@@ -56,13 +55,10 @@ bool readDemoRecords(const std::string& installDirectory, DemoRecords& records, 
   return true;
 }
 
-std::vector<std::string> demoControlRecords(const DemoRecords& records, std::string_view firmName) {
-  const auto file = records.find(kControlFile);
-  if (file == records.end()) return {};
-  std::vector<std::string> out = file->second;
-  for (std::string& r : out)
+std::vector<std::string> demoControlRecords(std::vector<std::string> control, std::string_view firmName) {
+  for (std::string& r : control)
     if (r.size() >= 52 && r.compare(0, 2, "R0") == 0) r.replace(2, 50, rt::blankPadded(firmName, 50));
-  return out;
+  return control;
 }
 
 }  // namespace kr::setup

@@ -24,8 +24,8 @@ using DemoRecords = std::map<std::string, std::vector<std::string>>;
 // (the file and line are named).
 bool readDemoRecords(const std::string& installDirectory, DemoRecords& records, std::string& error);
 
-// The demo's control records with the company's firm name in "R0"
+// The demo's control records (KRONE) with the company's firm name in "R0"
 // (positions 3-52) in place of the demo's own.
-std::vector<std::string> demoControlRecords(const DemoRecords& records, std::string_view firmName);
+std::vector<std::string> demoControlRecords(std::vector<std::string> control, std::string_view firmName);
 
 }  // namespace kr::setup

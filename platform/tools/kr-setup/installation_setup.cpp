@@ -308,8 +308,9 @@ SetupResult setUp(const SetupOptions& options, const InstallSource& source, cons
       emptied.push_back(hostDir);
       ok = build.templates(source.templates, names, dir, error);
       if (ok && names.count(kControlFile) != 0)
-        ok = options.demo ? insertRecords(hostDir, kControlFile, demoControlRecords(demo, options.name), error)
-                          : writeControlRecords(hostDir, options.name, error);
+        ok = demo.count(kControlFile) != 0
+                 ? insertRecords(hostDir, kControlFile, demoControlRecords(demo.at(kControlFile), options.name), error)
+                 : writeControlRecords(hostDir, options.name, error);
       for (const auto& [name, records] : demo) {
         if (ok && name != kControlFile && names.count(name) != 0) ok = insertRecords(hostDir, name, records, error);
       }

@@ -2,6 +2,9 @@
 // station's directories.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/runtime/dos/installation_settings.h"
 #include "platform/tools/kr-setup/settings_text.h"
 
@@ -59,6 +62,40 @@ TEST(SettingsTextTest, StationDirectoriesAvoidEveryNameInUse) {
   EXPECT_EQ(next.userDirectory, "USER4");
   EXPECT_EQ(next.workDirectory, "WORK004");
   EXPECT_EQ(defaultStationName(&s), "S2");
+}
+
+std::string sourceFile(const std::string& path) {
+  std::ifstream in(std::string(KR_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The viewer a new installation gets, as install/kr.conf gives it and as the
+// settings document shows it: less cutting wide lines (-S) with a prompt of
+// its own, which names no file.
+TEST(SettingsTextTest, InstalledViewerIsTheOneTheSettingsDocumentShows) {
+  std::string text;
+  std::string error;
+  ASSERT_TRUE(newSettingsText(sourceFile("install/kr.conf"), "/opt/kr", text, error)) << error;
+  appendCompany(text, "DEMO", "DEMO COMPANY");
+  const std::vector<std::string> installed = parsed(text).viewerCommand();
+
+  const std::string schema = sourceFile("platform/runtime/dos/settings_schema.md");
+  const std::size_t shown = schema.find("command = ", schema.find("A new installation gets"));
+  ASSERT_NE(shown, std::string::npos);
+  const std::string line = schema.substr(shown, schema.find('\n', shown) - shown);
+  std::string minimal = kBase;
+  appendCompany(minimal, "DEMO", "DEMO COMPANY");
+  const std::vector<std::string> documented = parsed(minimal + "[viewer]\n" + line + "\n").viewerCommand();
+  EXPECT_EQ(installed, documented);
+
+  ASSERT_GE(installed.size(), 3u);
+  EXPECT_EQ(installed[0], "less");
+  EXPECT_EQ(installed[1], "-RS");
+  const std::string prompt = installed.back();
+  EXPECT_EQ(prompt.rfind("-P<q>=Return to Menu", 0), 0u) << prompt;
+  for (const char* name : {"%f", "%F", "%i", "%m"}) EXPECT_EQ(prompt.find(name), std::string::npos) << name;
 }
 
 }  // namespace

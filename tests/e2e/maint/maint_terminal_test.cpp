@@ -7,6 +7,7 @@
 // screen and the open window with their colours are left there as
 // cash_account.ansi and cash_account_zoom.ansi.
 #include "tests/e2e/maint/maint_session_fixture.h"
+#include "tests/support/terminal_cells.h"
 #include "tests/support/tmux_terminal.h"
 
 #include <algorithm>
@@ -18,63 +19,10 @@
 namespace kr::mainttest {
 namespace {
 
-// One cell as the terminal shows it: its glyph and its colours as DOS colour
-// numbers (0-15).
-struct Cell {
-    std::string glyph = " ";
-    int foreground = 7;
-    int background = 0;
-};
-using Screen = std::vector<std::vector<Cell>>;  // 25 rows of 80 cells
-
-// capture-pane -e -N output read back into cells. The colours run on from
-// one row to the next as the capture writes them.
-Screen cellsOf(const std::string& capture) {
-    // Terminal colour order (black, red, green, yellow, blue, magenta, cyan,
-    // white) to the DOS order.
-    static const int dos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    Screen screen;
-    int fg = 7, bg = 0;
-    bool bold = false;
-    std::istringstream in(capture);
-    for (std::string line; std::getline(in, line) && screen.size() < 25;) {
-        std::vector<Cell> row;
-        for (std::size_t i = 0; i < line.size();) {
-            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-                const std::size_t end = line.find('m', i);
-                std::istringstream params(line.substr(i + 2, end - i - 2));
-                for (std::string p; std::getline(params, p, ';');) {
-                    const int v = p.empty() ? 0 : std::stoi(p);
-                    if (v == 0) fg = 7, bg = 0, bold = false;
-                    else if (v == 1) bold = true;
-                    else if (v == 22) bold = false;
-                    else if (v >= 30 && v <= 37) fg = dos[v - 30];
-                    else if (v == 39) fg = 7;
-                    else if (v >= 40 && v <= 47) bg = dos[v - 40];
-                    else if (v == 49) bg = 0;
-                    else if (v >= 90 && v <= 97) fg = dos[v - 90] + 8;
-                    else if (v >= 100 && v <= 107) bg = dos[v - 100] + 8;
-                }
-                i = end + 1;
-                continue;
-            }
-            const unsigned char c = static_cast<unsigned char>(line[i]);
-            const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            row.push_back({line.substr(i, n), bold && fg < 8 ? fg + 8 : fg, bg});
-            i += n;
-        }
-        row.resize(80, Cell{" ", fg, bg});
-        screen.push_back(std::move(row));
-    }
-    screen.resize(25, std::vector<Cell>(80));
-    return screen;
-}
-
-std::string textOf(const std::vector<Cell>& row) {
-    std::string text;
-    for (const Cell& c : row) text += c.glyph;
-    return text;
-}
+using kr::testsupport::Cell;
+using kr::testsupport::CellsOf;
+using kr::testsupport::TextOf;
+using Screen = kr::testsupport::Cells;
 
 // A row built from texts at columns (1-80); the rest blank.
 struct Piece {
@@ -132,7 +80,7 @@ protected:
         terminal_->SendKeys({"F1"});
         ASSERT_TRUE(terminal_->WaitFor("OPERATING CASH", seen)) << seen;
     }
-    Screen cellsNow() const { return cellsOf(terminal_->ColouredScreen()); }
+    Screen cellsNow() const { return CellsOf(terminal_->ColouredScreen()); }
     std::optional<kr::testsupport::TmuxTerminal> terminal_;
 };
 
@@ -161,7 +109,7 @@ TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
 
     const Screen cells = cellsNow();
     for (int r = 1; r <= 25; ++r)
-        EXPECT_EQ(textOf(cells[static_cast<std::size_t>(r - 1)]), expected[static_cast<std::size_t>(r - 1)])
+        EXPECT_EQ(TextOf(cells[static_cast<std::size_t>(r - 1)]), expected[static_cast<std::size_t>(r - 1)])
             << "row " << r;
 
     // Normal 7 on 1, reverse 1 on 7, highlight 15 on 1, the key pointers in
@@ -206,9 +154,9 @@ TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
     terminal_->SendKeys({"M-z"});
     ASSERT_TRUE(terminal_->WaitFor("\u2554 Accounts", seen)) << seen;
     const Screen zoom = cellsNow();
-    EXPECT_EQ(textOf(zoom[4]).find("\u2554 Accounts \u2550"), textOf(zoom[4]).find("\u2554")) << textOf(zoom[4]);
-    EXPECT_NE(textOf(zoom[7]).find(V + "\u25ba1000 - 0000 \u2502 OPERATING CASH"), std::string::npos) << textOf(zoom[7]);
-    EXPECT_NE(textOf(zoom[9]).find(V + "  1000 - 0000 "), std::string::npos) << "the search line\n" << textOf(zoom[9]);
+    EXPECT_EQ(TextOf(zoom[4]).find("\u2554 Accounts \u2550"), TextOf(zoom[4]).find("\u2554")) << TextOf(zoom[4]);
+    EXPECT_NE(TextOf(zoom[7]).find(V + "\u25ba1000 - 0000 \u2502 OPERATING CASH"), std::string::npos) << TextOf(zoom[7]);
+    EXPECT_NE(TextOf(zoom[9]).find(V + "  1000 - 0000 "), std::string::npos) << "the search line\n" << TextOf(zoom[9]);
     if (const char* dir = std::getenv("KR_SCREENSHOT_DIR"))
         std::ofstream(std::string(dir) + "/cash_account_zoom.ansi")
             << terminal_->ColouredScreen();
@@ -217,7 +165,7 @@ TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const Screen back = cellsNow();
     for (int r = 1; r <= 25; ++r)
-        EXPECT_EQ(textOf(back[static_cast<std::size_t>(r - 1)]), expected[static_cast<std::size_t>(r - 1)])
+        EXPECT_EQ(TextOf(back[static_cast<std::size_t>(r - 1)]), expected[static_cast<std::size_t>(r - 1)])
             << "row " << r << " after the window";
 
     terminal_->SendKeys({"Escape"});
@@ -231,7 +179,7 @@ TEST_F(MaintTerminal, WithTheChartTheAccountHasItsLookUpColourAndName) {
     std::string seen;
     ASSERT_TRUE(terminal_->WaitFor("CASH IN BANK - OPERATIN", seen)) << seen;
     const Screen cells = cellsNow();
-    EXPECT_EQ(textOf(cells[9]), row({{18, V + "\u25ba" + "CASH ACCOUNT         " + "\u25c4" + V}, {44, "1000"},
+    EXPECT_EQ(TextOf(cells[9]), row({{18, V + "\u25ba" + "CASH ACCOUNT         " + "\u25c4" + V}, {44, "1000"},
                                      {48, " - "}, {51, "0000"}, {57, "CASH IN BANK - OPERATIN"}}))
         << "the chart's name, 23 characters, at the input column + 13";
     const Cell& label = cells[9][19];
