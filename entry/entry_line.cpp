@@ -40,6 +40,12 @@ static_assert(Fields[9].start + Fields[9].length - 1 == LineLength);
 const std::array<FieldSpec, FieldCount>& EntryFields() { return Fields; }
 const FieldSpec& Field(int f) { return Fields.at(static_cast<std::size_t>(f - 1)); }
 
+rt::KeyMode FieldKeyMode(int f) {
+    if (Field(f).type == TypeAmount) return rt::KeyMode::Money;
+    if (f >= 2 && f <= 4) return rt::KeyMode::DatePart;
+    return rt::KeyMode::Any;
+}
+
 std::string FieldText(std::string_view line, int f) {
     const FieldSpec& s = Field(f);
     std::string text(line.substr(std::min(line.size(), static_cast<std::size_t>(s.start - 1)),
@@ -60,12 +66,33 @@ bool IsUnrecordedLine(std::string_view line) {
     return line.substr(0, 20).find_first_not_of(' ') == std::string_view::npos;
 }
 
-double DebitFieldValue(std::string_view line) {
-    return frame::RoundToPrecision(frame::NumericValue(FieldText(line, 9)), 100);
+namespace {
+
+double amountOf(std::string_view line, int f) {
+    return frame::RoundToPrecision(rt::NumberTextValue(rt::KeyMode::Money, FieldText(line, f)).value_or(0), 100);
 }
 
-double CreditFieldValue(std::string_view line) {
-    return frame::RoundToPrecision(frame::NumericValue(FieldText(line, 10)), 100);
+}  // namespace
+
+double DebitFieldValue(std::string_view line) { return amountOf(line, 9); }
+
+double CreditFieldValue(std::string_view line) { return amountOf(line, 10); }
+
+std::string PaddedDate(std::string_view line) {
+    std::string date;
+    for (int f = 2; f <= 4; ++f) {
+        const std::string part = FieldText(line, f);
+        date += rt::PaddedDatePart(part).value_or(part);
+    }
+    return date;
+}
+
+LineFault FaultOf(std::string_view line) {
+    const std::string date = PaddedDate(line);
+    if (!rt::StoredDate(date).isValid()) return LineFault::Date;
+    if (!rt::NumberTextValue(rt::KeyMode::Money, FieldText(line, 9))) return LineFault::Debit;
+    if (!rt::NumberTextValue(rt::KeyMode::Money, FieldText(line, 10))) return LineFault::Credit;
+    return LineFault::None;
 }
 
 bool CarriesBothAmounts(std::string_view line) {
@@ -73,9 +100,9 @@ bool CarriesBothAmounts(std::string_view line) {
 }
 
 double RecordedAmount(std::string_view line) {
-    const double debit = std::fabs(frame::NumericValue(FieldText(line, 9)));
+    const double debit = std::fabs(DebitFieldValue(line));
     if (debit >= 0.005) return debit;
-    return -std::fabs(frame::NumericValue(FieldText(line, 10)));
+    return -std::fabs(CreditFieldValue(line));
 }
 
 bool Totals::balanced() const { return std::fabs(debits - credits) < 0.005; }
@@ -85,18 +112,16 @@ Totals LineTotals(std::string_view line) {
     if (IsUnrecordedLine(line)) return t;
     const double amount = RecordedAmount(line);
     if (amount >= 0)
-        t.debits = frame::RoundToPrecision(amount, 100);
+        t.debits = amount;
     else
-        t.credits = frame::RoundToPrecision(-amount, 100);
+        t.credits = -amount;
     return t;
 }
 
 std::string TransactionRecord(std::string_view line) {
     records::ManualTransactionRecord r;
     r.setDocumentNo(frame::NormaliseKey(FieldText(line, 1)));
-    std::string date(line.substr(6, 6));
-    date.resize(6, ' ');
-    r.setDocumentDate(rt::StoredDate(date));
+    r.setDocumentDate(rt::StoredDate(PaddedDate(line)));
     r.setTypeCode(frame::NormaliseKey(FieldText(line, 5)));
     r.setDescription(FieldText(line, 6));
     r.setAccount(records::AccountNumber::fromParts(frame::NormaliseKey(FieldText(line, 7)),

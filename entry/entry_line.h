@@ -4,6 +4,8 @@
 // the batch totals).
 #pragma once
 
+#include "platform/runtime/screen/number_keys.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ struct FieldSpec {
 // Fields 1 to 10 (index 0 is field 1).
 const std::array<FieldSpec, FieldCount>& EntryFields();
 const FieldSpec& Field(int f);
+// The key reader's mode for field f: the amounts take money, the three date
+// parts digits and "/", the others every key.
+rt::KeyMode FieldKeyMode(int f);
 
 std::string FieldText(std::string_view line, int f);
 // The value cut or blank-padded to the field's length.
@@ -44,17 +49,26 @@ void SetFieldText(std::string& line, int f, std::string_view value);
 // characters of the description all blank.
 bool IsUnrecordedLine(std::string_view line);
 
-// The typed amounts of a line, each the number at the start of its field
-// rounded to cents.
+// The typed amounts of a line, each its field's number rounded to cents (a
+// field that is not wholly a number counts as 0; F1 refuses such a line).
 double DebitFieldValue(std::string_view line);
 double CreditFieldValue(std::string_view line);
+
+// The line's date MMDDYY with each part padded ("5 1 2 " gives "050102"); a
+// part that cannot be padded stays as it is.
+std::string PaddedDate(std::string_view line);
+
+// What keeps F1 from recording a line: its padded date not a date of the
+// calendar, or an amount field that is not a number.
+enum class LineFault { None, Date, Debit, Credit };
+LineFault FaultOf(std::string_view line);
 
 // A line showing a debit and a credit, both at least 0.005 after rounding:
 // such a line is refused, since only one of them could be recorded.
 bool CarriesBothAmounts(std::string_view line);
 
-// The amount recorded for the line: the size of the debit when it is 0.005
-// or more, otherwise minus the size of the credit.
+// The amount recorded for the line, in cents: the size of the debit when it
+// is 0.005 or more, otherwise minus the size of the credit.
 double RecordedAmount(std::string_view line);
 
 struct Totals {
@@ -74,8 +88,8 @@ struct Totals {
 Totals LineTotals(std::string_view line);
 
 // The KRTRAN record of a line (60 bytes): document number, type and the two
-// account parts in their stored form, date and description as they are, the
-// recorded amount as an 8-byte MBF double.
+// account parts in their stored form, the padded date, the description as it
+// is, the recorded amount as an 8-byte MBF double.
 std::string TransactionRecord(std::string_view line);
 
 }  // namespace kr::entry

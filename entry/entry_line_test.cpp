@@ -47,18 +47,24 @@ TEST(AmountSplit, RecordedAmountAndTotalsAsStored) {
         double debits;
         double credits;
         bool both;
+        LineFault fault = LineFault::None;
     } cases[] = {
         {"10", "", 10, 10, 0, false},
         {"", "4", -4, 0, 4, false},
         {"-10", "", 10, 10, 0, false},      // a debit typed with a sign is recorded as +10 and counted so
         {"", "-4", -4, 0, 4, false},        // the credit's size, whatever its sign
-        {"0.004", "4", -4, 0, 4, false},    // a debit below half a cent gives way to the credit
         {"10", "4", 10, 10, 0, true},       // recorded as the debit, but refused at F1
-        {"10.006", "", 10.006, 10.01, 0, false},
-        {"", "99.996", -99.996, 0, 100, false},
-        {"0.005", "0.005", 0.005, 0.01, 0, true},
-        {"12AB", "", 12, 12, 0, false},
+        {"1234.5", "", 1234.5, 1234.5, 0, false},
+        {".5", "", 0.5, 0.5, 0, false},
         {"", "", 0, 0, 0, false},
+        // What the keys cannot type (a third decimal, letters, a comma, a
+        // lone sign) is no number: it counts nothing and F1 refuses the line.
+        {"0.004", "4", -4, 0, 4, false, LineFault::Debit},
+        {"10.006", "", 0, 0, 0, false, LineFault::Debit},
+        {"", "99.996", 0, 0, 0, false, LineFault::Credit},
+        {"12AB", "", 0, 0, 0, false, LineFault::Debit},
+        {"1,234.50", "", 0, 0, 0, false, LineFault::Debit},
+        {"", "-", 0, 0, 0, false, LineFault::Credit},
     };
     for (const Case& c : cases) {
         const std::string l = amounts(c.debit, c.credit);
@@ -67,6 +73,30 @@ TEST(AmountSplit, RecordedAmountAndTotalsAsStored) {
         EXPECT_DOUBLE_EQ(t.debits, c.debits) << c.debit << "/" << c.credit;
         EXPECT_DOUBLE_EQ(t.credits, c.credits) << c.debit << "/" << c.credit;
         EXPECT_EQ(CarriesBothAmounts(l), c.both) << c.debit << "/" << c.credit;
+        EXPECT_EQ(FaultOf(l), c.fault) << c.debit << "/" << c.credit;
+    }
+}
+
+TEST(AmountSplit, DatesPaddedAndChecked) {
+    struct Case {
+        const char* date;
+        const char* stored;
+        LineFault fault;
+    } cases[] = {
+        {"5 1 2 ", "050102", LineFault::None},
+        {" 5 1 2", "050102", LineFault::None},
+        {"022924", "022924", LineFault::None},  // 2024 is a leap year
+        {"022925", "022925", LineFault::Date},
+        {"023026", "023026", LineFault::Date},
+        {"134599", "134599", LineFault::Date},
+        {"      ", "000000", LineFault::Date},
+        {"1a0126", "1a0126", LineFault::Date},
+    };
+    for (const Case& c : cases) {
+        const std::string l = lineOf("101", c.date, "01", "RENT", "1000", "0001", "10", "");
+        EXPECT_EQ(PaddedDate(l), c.stored) << c.date;
+        EXPECT_EQ(TransactionRecord(l).substr(6, 6), c.stored) << c.date;
+        EXPECT_EQ(FaultOf(l), c.fault) << c.date;
     }
 }
 
@@ -84,8 +114,8 @@ TEST(AmountSplit, BalanceJudgedOnCents) {
     EXPECT_TRUE((Totals{100.00, 100.00}).balanced());
     Totals t;
     t.add(LineTotals(amounts("100", "")));
-    t.add(LineTotals(amounts("", "99.996")));
-    EXPECT_TRUE(t.balanced());
+    t.add(LineTotals(amounts("", "99.99")));
+    EXPECT_FALSE(t.balanced());
 }
 
 TEST(RecordMapping, LineBecomesKrtranRecord) {

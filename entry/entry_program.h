@@ -32,6 +32,7 @@ inline constexpr std::string_view ColumnHeading =
 inline constexpr std::string_view NotBalancedText = "Entries DO NOT balance - Press <ENTER> to continue";
 inline constexpr std::string_view AbortQuestion = "Abort without processing entries (Y/N)? ";
 inline constexpr std::string_view TypeNotFoundText = "   *** NOT FOUND ***     ";
+inline constexpr int MessageWidth = 25;  // row 23, left of the totals
 
 class EntryProgram {
 public:
@@ -66,6 +67,7 @@ private:
     void leaveField();
     void moveTo(MoveKey key);
     void typeCharacter(char c);
+    void endDatePart();
     void beginAmountChange();
     void repeatFromLineAbove();
     void clearLine();
@@ -90,6 +92,7 @@ private:
     // recording and leaving (recording.cpp)
     void process();
     bool batchRefusal();
+    bool lineRefusal();
     void waitForEnterNotice(std::string_view text);
     bool recordBatch();
     void leaveProgram();
@@ -132,6 +135,9 @@ private:
     // totals until the field is left.
     bool amountPending_ = false;
     bool leftByArrow_ = true;
+    // The field was reached by the date part before it filling itself, and
+    // nothing was typed in it yet.
+    bool slashIgnorable_ = false;
     bool enterPending_ = true;
     std::string maskCells_;
     Totals otherPages_;

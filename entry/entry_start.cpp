@@ -57,6 +57,8 @@ void EntryProgram::startUp() {
     prog_.ReturnProgram = "KRMENU";
     prog_.WorkSlot = WorkSlot;
     prog_.OpenDataFile(WorkSlot, "KRTRAN.TMP", frame::PlainRandomFile, 0, WorkRecordLength);
+    // A refusal says why where "NOT FOUND" shows, left of the totals.
+    rt::SetRefusalNotice([this](std::string_view reason) { showRow23Message(rt::FitText(reason, MessageWidth)); });
 
     std::string key = "R0";
     const int options = prog_.PerformFileOperation(ControlSlot, 5, key, 0);

@@ -9,10 +9,10 @@
 #include "frame/normalise_key.h"
 #include "frame/numeric_helpers.h"
 #include "maint/records/distribution_type_record.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/dates.h"
 
-#include <cctype>
 
 namespace kr::entry {
 
@@ -27,14 +27,6 @@ std::string part(const std::string& record, std::size_t position, std::size_t le
     std::string text = position < record.size() ? record.substr(position, length) : std::string();
     text.resize(length, ' ');
     return text;
-}
-
-bool twoDigits(std::string_view s, int& value) {
-    if (s.size() != 2 || !std::isdigit(static_cast<unsigned char>(s[0])) ||
-        !std::isdigit(static_cast<unsigned char>(s[1])))
-        return false;
-    value = (s[0] - '0') * 10 + (s[1] - '0');
-    return true;
 }
 
 }  // namespace
@@ -84,15 +76,17 @@ void EntryProgram::defaultDate() {
 }
 
 bool EntryProgram::dateCheck() {
-    // A calendar check with the two-digit year read through the century
-    // window; the machine's clock is never touched.
-    int month = 0, day = 0, year = 0;
-    const std::string& l = currentLine();
-    if (twoDigits(FieldText(l, 2), month) && twoDigits(FieldText(l, 3), day) && twoDigits(FieldText(l, 4), year) &&
-        rt::isCalendarDate(month, day, year))
-        return true;
+    // The parts padded ("5" is "05"), then a calendar check with the
+    // two-digit year read through the century window; the machine's clock is
+    // never touched.
+    const std::string padded = PaddedDate(currentLine());
+    for (int f : {2, 3, 4}) {
+        SetFieldText(currentLine(), f, padded.substr(static_cast<std::size_t>(2 * (f - 2)), 2));
+        showFieldNormal(f, line_);
+    }
+    if (rt::StoredDate(padded).isValid()) return true;
     for (int f : {2, 3, 4}) showField(f, line_, b_.AttentionForeground, b_.NormalForeground, false);
-    prog_.AlertUser();
+    rt::RefuseInput(rt::InvalidDateText);
     rt::Pause(2000);
     for (int f : {2, 3, 4}) showFieldNormal(f, line_);
     return false;
@@ -118,6 +112,7 @@ bool EntryProgram::typeLookUp() {
     showFieldNormal(5, line_);
     showRow23Message(TypeNotFoundText);
     prog_.AlertUser();
+    rt::ClearTypeAhead();
     return false;
 }
 
@@ -141,6 +136,7 @@ bool EntryProgram::ledgerLookUp() {
     }
     showLedgerName(LedgerNotFound);
     prog_.AlertUser();
+    rt::ClearTypeAhead();
     return false;
 }
 

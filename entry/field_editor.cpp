@@ -4,6 +4,7 @@
 #include "entry/entry_program.h"
 
 #include "lib/zoom_field.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
 namespace kr::entry {
@@ -20,10 +21,12 @@ void EntryProgram::editBatch() {
             enterField();
             enterPending_ = false;
         }
-        if (Field(field_).type != TypeText && Field(field_).type != TypeAccount) prog_.KeyReaderModes[0] = 1;
+        prog_.KeyReaderModes[0] = static_cast<int>(FieldKeyMode(field_));
         const std::string keyText = prog_.WaitForKey();
         const unsigned char k = keyText.empty() ? 0 : static_cast<unsigned char>(keyText[0]);
         const int length = Field(field_).length;
+        const bool slashIgnored = slashIgnorable_;
+        slashIgnorable_ = false;
         switch (k) {
         case rt::key::Ins: insert_ = !insert_; break;
         case rt::key::Del: {
@@ -41,7 +44,14 @@ void EntryProgram::editBatch() {
                 beginAmountChange();
                 --offset_;
                 std::string text = FieldText(currentLine(), field_);
-                text[static_cast<std::size_t>(offset_ - 1)] = ' ';
+                // In an amount the rest closes up: a blank inside would split
+                // the number in two.
+                if (Field(field_).type == TypeAmount) {
+                    text.erase(static_cast<std::size_t>(offset_ - 1), 1);
+                    text += ' ';
+                } else {
+                    text[static_cast<std::size_t>(offset_ - 1)] = ' ';
+                }
                 SetFieldText(currentLine(), field_, text);
                 changed_ = true;
                 showCurrentFieldEdited();
@@ -100,7 +110,9 @@ void EntryProgram::editBatch() {
             }
             break;
         default:
-            if (isTypedCharacter(k))
+            if (k == '/' && FieldKeyMode(field_) == rt::KeyMode::DatePart) {
+                if (!slashIgnored) endDatePart();
+            } else if (isTypedCharacter(k))
                 typeCharacter(static_cast<char>(k));
             else
                 rt::Beep();
@@ -152,6 +164,10 @@ void EntryProgram::beginAmountChange() {
 void EntryProgram::typeCharacter(char c) {
     const int length = Field(field_).length;
     std::string text = FieldText(currentLine(), field_);
+    if (!rt::NumberTextFits(FieldKeyMode(field_), rt::TypedFieldText(text, offset_, insert_, c))) {
+        rt::RefuseInput(rt::NotANumberText);
+        return;
+    }
     changed_ = true;
     if (insert_) {
         beginAmountChange();
@@ -175,10 +191,24 @@ void EntryProgram::typeCharacter(char c) {
     ++offset_;
     if (offset_ > length) {
         offset_ = length;
+        const bool intoDatePart = field_ == 2 || field_ == 3;
         moveTo(MoveKey::FieldFilled);
+        // The "/" a user types out of habit after a part that moved on by
+        // itself is not taken as an empty next part.
+        slashIgnorable_ = intoDatePart;
         return;
     }
     pages_.PlaceFieldCursor();
+}
+
+// "/" in a date part: the part padded ("5" becomes "05") and left as if its
+// last place had been typed.
+void EntryProgram::endDatePart() {
+    const std::string padded = rt::PaddedDatePart(FieldText(currentLine(), field_)).value_or("00");
+    SetFieldText(currentLine(), field_, padded);
+    changed_ = true;
+    showCurrentFieldEdited();
+    moveTo(MoveKey::FieldFilled);
 }
 
 void EntryProgram::clearLine() {

@@ -7,6 +7,7 @@
 
 #include "frame/file_status.h"
 #include "maint/records/control_records.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
 #include <string>
@@ -53,6 +54,33 @@ bool EntryProgram::batchRefusal() {
     return false;
 }
 
+// True when F1 is refused for a line it would record: its date is not a date
+// of the calendar or an amount is not a number. The cursor goes to the field
+// (the month of a date) and row 23 names it with the page and line; no look-up
+// is made again and nothing of the line is changed.
+bool EntryProgram::lineRefusal() {
+    for (int p = 1; p <= lastPage_; ++p) {
+        for (int i = 1; i <= LinesPerPage; ++i) {
+            const long n = static_cast<long>(p - 1) * LinesPerPage + i;
+            const std::string l = p == page_ ? lines_[static_cast<std::size_t>(i - 1)] : readWorkRecord(n);
+            if (IsUnrecordedLine(l) || isLoadedLineUnchanged(n, l)) continue;
+            const LineFault fault = FaultOf(l);
+            if (fault == LineFault::None) continue;
+            leaveField();
+            if (p != page_) changePage(p);
+            line_ = i;
+            field_ = fault == LineFault::Date ? 2 : fault == LineFault::Debit ? 9 : 10;
+            leftByArrow_ = true;
+            enterField();
+            enterPending_ = false;
+            const std::string where = " PG " + std::to_string(p) + " LN " + std::to_string(i);
+            rt::RefuseInput(std::string(fault == LineFault::Date ? rt::InvalidDateText : rt::NotANumberText) + where);
+            return true;
+        }
+    }
+    return false;
+}
+
 void EntryProgram::process() {
     if (page_ != 1) {
         prog_.AlertUser();
@@ -61,6 +89,7 @@ void EntryProgram::process() {
     amountPending_ = false;
     refreshTotals();
     showTotals();
+    if (lineRefusal()) return;
     if (batchRefusal()) return;
     pages_.SavePageToWorkFile();
     const bool wasChanged = changed_;

@@ -3,6 +3,7 @@
 // or insert mode, F1 to record and Esc to leave.
 #include "recon/entry_program.h"
 
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 #include "recon/entry_line.h"
 
@@ -87,7 +88,7 @@ void ReconEntryProgram::typeCharacter(char c) {
 
 void ReconEntryProgram::editLoop() {
     for (;;) {
-        prog_.KeyReaderModes[0] = 1;
+        prog_.KeyReaderModes[0] = static_cast<int>(rt::KeyMode::Money);
         const std::string keyText = prog_.WaitForKey();
         const unsigned char k = keyText.empty() ? 0 : static_cast<unsigned char>(keyText[0]);
         switch (k) {

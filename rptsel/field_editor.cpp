@@ -5,6 +5,7 @@
 #include "rptsel/report_selection.h"
 
 #include "frame/normalise_key.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
 namespace kr::rptsel {
@@ -94,7 +95,7 @@ unsigned char ReportSelection::EditParameterFields() {
         } else if (!backward && IsAnswerRole(t.role(cf - 1))) {
             CheckAnswerField();
         }
-        if (t[cf].type != TypeText) p.KeyReaderModes[0] = 1;
+        p.KeyReaderModes[0] = static_cast<int>(t[cf].type == TypeNumber ? rt::KeyMode::Money : rt::KeyMode::Any);
         p.UseReverseColours();
     };
     auto highlight = [&] {

@@ -7,6 +7,7 @@
 #include "frame/normalise_key.h"
 #include "frame/numeric_helpers.h"
 #include "lib/zoom_field.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
 namespace kr::maint {
@@ -17,6 +18,21 @@ constexpr int AltZ = 233;
 bool altFlag(int code) { return code >= 205 && code <= 239 && code != AltZ; }
 
 }  // namespace
+
+// The key reader's mode for field f: amounts take money, the counters whole
+// numbers, the three parts of a date digits and "/"; text takes every key.
+rt::KeyMode MaintenanceProgram::KeyModeOf(int f) const {
+    const MaintenanceField& fd = screen_.field(f);
+    if (fd.type == TypeAmount) return rt::KeyMode::Money;
+    if (fd.type == TypeInteger || fd.type == TypeSingle) return rt::KeyMode::Whole;
+    if (IsDatePart(f)) return rt::KeyMode::DatePart;
+    return rt::KeyMode::Any;
+}
+
+bool MaintenanceProgram::IsDatePart(int f) const {
+    const MaintenanceField& fd = screen_.field(f);
+    return fd.type == TypeDate || (fd.groupHead > 0 && screen_.field(fd.groupHead).type == TypeDate);
+}
 
 void MaintenanceProgram::PlaceCursor() {
     const MaintenanceField& fd = screen_.field(current_);
@@ -204,8 +220,7 @@ MaintenanceProgram::Ending MaintenanceProgram::EditFields() {
     const int first = screen_.firstEditable(), last = screen_.lastField;
     const bool groups = screen_.groups.size() > 1;
     for (;;) {
-        if (screen_.field(current_).numeric()) keyReaderMode1_ = 1;
-        prog_.KeyReaderModes[0] = keyReaderMode1_;
+        prog_.KeyReaderModes[0] = static_cast<int>(KeyModeOf(current_));
         prog_.KeyReaderModes[1] = 0;
         PlaceCursor();
         const std::string k = prog_.WaitForKey();

@@ -7,6 +7,7 @@
 #include "frame/program.h"
 #include "maint/program/field_packing.h"
 #include "maint/program/screen_definitions.h"
+#include "platform/runtime/screen/number_keys.h"
 
 #include <optional>
 #include <string>
@@ -95,6 +96,8 @@ private:
     void RememberShown(const std::string& record);
     std::optional<std::string> CurrentPosition();
     void PlaceCursor();
+    rt::KeyMode KeyModeOf(int f) const;
+    bool IsDatePart(int f) const;
     std::string KeyLabel() const;
 
     frame::Program& prog_;
@@ -123,7 +126,6 @@ private:
     int offset_ = 1;
     bool insert_ = false;
     bool clearMode_ = false;
-    int keyReaderMode1_ = 0;
     int lastRawStatus_ = 0;  // the record manager's own answer to the last call
 };
 

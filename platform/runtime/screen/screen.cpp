@@ -4,6 +4,7 @@
 
 #include "platform/runtime/screen/colours.h"
 #include "platform/runtime/screen/headless_back_end.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen_core.h"
 
 #include <algorithm>
@@ -94,10 +95,72 @@ std::uint8_t pairOf(int foreground, int background) { return colour::makeAttribu
 
 void SetBeforeKeyWait(std::function<void()> work) { detail::beforeKeyWait() = std::move(work); }
 
-std::string ReadKey(int, int, int, int) {
+namespace {
+
+using detail::ScreenCore;
+
+struct RefusalNotice {
+    std::function<void(std::string_view)> show;
+    bool shown = false;
+};
+
+RefusalNotice& refusalNotice() {
+    static RefusalNotice notice;
+    return notice;
+}
+
+// The notice draws on its own row: the cursor and colours of the field being
+// edited stay as they were.
+void showNotice(std::string_view reason) {
+    RefusalNotice& n = refusalNotice();
+    if (!n.show) return;
+    ScreenCore& c = core();
+    const int row = c.model.cursorRow, column = c.model.cursorColumn;
+    const std::uint8_t attribute = c.attribute;
+    n.show(reason);
+    c.attribute = attribute;
+    c.model.cursorRow = row;
+    c.model.cursorColumn = column;
+    detail::changed();
+}
+
+void clearRefusalNotice() {
+    RefusalNotice& n = refusalNotice();
+    if (!n.shown) return;
+    n.shown = false;
+    showNotice("");
+}
+
+}  // namespace
+
+void SetRefusalNotice(std::function<void(std::string_view reason)> show) {
+    refusalNotice() = RefusalNotice{std::move(show), false};
+}
+
+void RefuseInput(std::string_view reason) {
+    core().backEnd->bell();
+    ClearTypeAhead();
+    RefusalNotice& n = refusalNotice();
+    if (n.show && !reason.empty()) {
+        showNotice(reason);
+        n.shown = true;
+    }
+}
+
+std::string ReadKey(int mode1, int, int, int) {
+    const KeyMode mode = KeyModeOf(mode1);
     for (;;) {
-        if (auto code = readKeyCode(detail::waitKey())) return std::string(1, static_cast<char>(*code));
-        core().backEnd->bell();
+        const std::optional<std::uint8_t> code = readKeyCode(detail::waitKey());
+        clearRefusalNotice();
+        if (!code) {
+            core().backEnd->bell();
+            continue;
+        }
+        if (*code >= 32 && *code < 127 && !KeyFitsMode(mode, static_cast<char>(*code))) {
+            RefuseInput(NotANumberText);
+            continue;
+        }
+        return std::string(1, static_cast<char>(*code));
     }
 }
 

@@ -70,10 +70,20 @@ inline constexpr int ScreenSaveSize = 4000;  // character, attribute per cell, r
 // at a prompt holds no database snapshot). An empty function removes it.
 void SetBeforeKeyWait(std::function<void()> work);
 
-// Waits for a key; one character per key (codes in key_codes.h). The mode
+// Waits for a key; one character per key (codes in key_codes.h). The first
+// mode number is the key mode of number_keys.h: in a numeric mode a typed
+// character that no number of that kind can hold is refused as it is typed
+// (RefuseInput with "NOT A NUMBER") and the next key is read. The other mode
 // numbers and the help context are the callers' values; this run time has no
-// help window and reads every key the same way.
+// help window. A refusal reason still shown is cleared when the key comes.
 std::string ReadKey(int mode1 = 0, int mode2 = 0, int mode3 = 0, int helpContext = 0);
+// A refused key or field: the bell, the keys typed ahead dropped (they were
+// meant for what was refused) and the reason shown through the program's
+// refusal notice; the next key that ReadKey reads clears it again.
+void RefuseInput(std::string_view reason);
+// How the program shows a refusal reason on its message row: called with the
+// reason, and with "" to clear it. Without one a refusal only sounds.
+void SetRefusalNotice(std::function<void(std::string_view reason)> show);
 // Waits for a key; an extended key comes back as a zero character + scan code.
 std::string GetRawKey();
 // No wait: the waiting key as ReadKey gives it, or "" when none is waiting.

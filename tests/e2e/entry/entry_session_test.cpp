@@ -68,13 +68,13 @@ TEST_F(EntrySession, ForcedBalancingRefusesThenRecords) {
     setOptions('N', 'Y');
     std::string keys = "<Enter>\n" + typedLine("01", "100", "") + typedLine("02", "", "99.99");
     keys += "<F1> <Enter>\n";  // refused; Enter acknowledges
-    keys += "<Left> <Ctrl+Right> <Ctrl+Right> <Ctrl+Right> <Ctrl+Right> <Ctrl+Right> \"6\" <Enter> <F1> <Esc> <Esc>";
+    keys += "<Left> \"100\" <Enter> <F1> <Esc> <Esc>";  // the credit typed again
     std::string log;
     ASSERT_EQ(session(keys, log), 0) << log;
     EXPECT_NE(log.find("Entries DO NOT balance - Press <ENTER> to continue"), std::string::npos) << log;
     EXPECT_EQ(krdb({"dump", company.string(), "KRTRAN"}),
               dumpOf({transaction("000100", "031524", "01", "BANK DEPOSIT", "10000001", 100),
-                      transaction("000101", "031524", "02", "SERVICE CHARGE", "20000002", -99.996)}))
+                      transaction("000101", "031524", "02", "SERVICE CHARGE", "20000002", -100)}))
         << log;
 }
 
