@@ -95,6 +95,7 @@ private:
     bool lineRefusal();
     void waitForEnterNotice(std::string_view text);
     bool recordBatch();
+    double nextDocumentNo(double stored);
     void leaveProgram();
 
     // correction mode (correction.cpp)
@@ -127,6 +128,9 @@ private:
     int mode_ = 0;
     char forcedBalancing_ = 'N';
     double lastDocumentNo_ = 0;
+    // "R1"'s next document number as this program last read or wrote it:
+    // a different stored value means another station recorded since.
+    double seenNextDocumentNo_ = 0;
 
     bool insert_ = false;
     bool changed_ = false;

@@ -10,6 +10,7 @@
 #include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kr::entry {
@@ -147,13 +148,27 @@ bool EntryProgram::recordBatch() {
     key = "R1";
     if (prog_.PerformFileOperation(ControlSlot, recman::kOpGetEqual + recman::kLockBias, key, 0) == frame::StatusOk) {
         records::NumberingRecord numbering(b_.RecordBuffer[ControlSlot]);
-        numbering.setNextDocumentNo(lastDocumentNo_ + 1);
+        numbering.setNextDocumentNo(nextDocumentNo(numbering.nextDocumentNo()));
+        seenNextDocumentNo_ = numbering.nextDocumentNo();
         b_.RecordBuffer[ControlSlot] = numbering.bytes();
         prog_.PerformFileOperation(ControlSlot, recman::kOpUpdate, key, 0);
     }
     key.assign(30, ' ');
     prog_.PerformFileOperation(TransactionSlot, frame::OpEndTransaction, key, 0);
     return true;
+}
+
+// The next document number to store, from the one "R1" holds now (read
+// under its lock). Unchanged since this program last saw it: the last number
+// + 1, also when a lower number typed makes it smaller. Moved on by another
+// station: never below what that station stored, so no number already
+// recorded is handed out again by a program started later; this program's
+// own numbering then goes on from there too, else its next F1 would move the
+// number back.
+double EntryProgram::nextDocumentNo(double stored) {
+    if (stored == seenNextDocumentNo_) return lastDocumentNo_ + 1;
+    lastDocumentNo_ = std::max(lastDocumentNo_, stored - 1);
+    return lastDocumentNo_ + 1;
 }
 
 void EntryProgram::leaveProgram() {
