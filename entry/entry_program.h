@@ -96,7 +96,8 @@ private:
     void waitForEnterNotice(std::string_view text);
     bool recordBatch();
     double nextDocumentNo(double stored);
-    void leaveProgram();
+    // Asks first when `ask`: "N" goes back to the screen.
+    void leaveProgram(bool ask);
 
     // correction mode (correction.cpp)
     struct LoadedTransaction {

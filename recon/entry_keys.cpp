@@ -155,7 +155,7 @@ void ReconEntryProgram::editLoop() {
             if (page_ != 1)
                 toPage(1);
             else
-                askAndLeave();
+                askAndLeave(changed_);
             break;
         default:
             if (k > rt::key::F1 && k <= rt::key::F10)

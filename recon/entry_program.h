@@ -73,7 +73,8 @@ private:
     bool replaceLoadedItems();
     void notice(std::string_view text);
     [[noreturn]] void conflict();
-    void askAndLeave();
+    // Asks first when `ask`: "N" goes back to the screen.
+    void askAndLeave(bool ask);
     [[noreturn]] void leave();
 
     frame::Program prog_;

@@ -32,6 +32,11 @@ void ReconEntryProgram::process() {
     changed_ = false;
     if (!recordItems()) {
         changed_ = wasChanged;
+        // Esc at LOCK ACTIVE: the lines are kept unless the user drops them.
+        if (prog_.LockQuestionEscaped()) {
+            askAndLeave(true);
+            return;
+        }
         drawBottomLines();
         showBankField();
         return;
@@ -107,18 +112,29 @@ bool ReconEntryProgram::recordItems() {
     rt::PrintAt(25, 1, RecordingText);
     prog_.UseNormalColours();
 
+    // Esc at a LOCK ACTIVE question on the way rolls the recording back and
+    // comes back here.
+    const frame::LockEscapeToCaller escape(prog_);
     std::string key(30, ' ');
-    prog_.PerformFileOperation(ItemSlot, frame::OpBeginTransaction, key, 0);
-    if (!replaceLoadedItems()) conflict();
+    if (prog_.PerformFileOperation(ItemSlot, frame::OpBeginTransaction, key, 0) != frame::StatusOk) return false;
+    const auto rollBack = [&] {
+        key.assign(30, ' ');
+        prog_.PerformFileOperation(ItemSlot, frame::OpAbortTransaction, key, 0);
+    };
+    if (!replaceLoadedItems()) {
+        if (!prog_.LockQuestionEscaped()) conflict();
+        rollBack();
+        return false;
+    }
     for (const std::string& item : items) {
         b_.RecordBuffer[ItemSlot] = item;
         key.assign(30, ' ');
         const int status = prog_.PerformFileOperation(ItemSlot, OpInsert, key, keyNumber_);
         if (status != frame::StatusOk) {
-            key.assign(30, ' ');
-            prog_.PerformFileOperation(ItemSlot, frame::OpAbortTransaction, key, 0);
-            notice("Item " + item.substr(0, 6) + " refused (status " + std::to_string(status) +
-                   ") - nothing recorded - Press <ENTER>");
+            rollBack();
+            if (!prog_.LockQuestionEscaped())
+                notice("Item " + item.substr(0, 6) + " refused (status " + std::to_string(status) +
+                       ") - nothing recorded - Press <ENTER>");
             return false;
         }
     }
@@ -127,8 +143,8 @@ bool ReconEntryProgram::recordItems() {
     return true;
 }
 
-void ReconEntryProgram::askAndLeave() {
-    if (changed_ && prog_.AskQuestion(EntryAbortQuestion, "N", {"N", "Y"}) == "N") {
+void ReconEntryProgram::askAndLeave(bool ask) {
+    if (ask && prog_.AskQuestion(EntryAbortQuestion, "N", {"N", "Y"}) == "N") {
         drawBottomLines();
         showBankField();
         return;

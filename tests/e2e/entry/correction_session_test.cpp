@@ -211,8 +211,8 @@ TEST_P(CorrectionAgainstAnotherStation, OnlyAnUntouchedSelectionIsReplaced) {
 
     std::string keys = ToCorrection + ChangeFirstDebit + "<Signal LOADED> <WaitFor DONE> <F1>\n";
     // Refused: Enter on the notice, the typed change still on the screen, Esc
-    // and its question; at LOCK ACTIVE Esc leaves at once.
-    if (!c.replaced) keys += c.other == Other::Locks ? "<Esc>\n" : "<Enter> <Signal REFUSED> <WaitFor SEEN> <Esc> \"Y\" <Enter>\n";
+    // and its question; at LOCK ACTIVE Esc asks the same question.
+    if (!c.replaced) keys += c.other == Other::Locks ? "<Esc> \"Y\" <Enter>\n" : "<Enter> <Signal REFUSED> <WaitFor SEEN> <Esc> \"Y\" <Enter>\n";
     keys += "<Esc>";
     const std::string logPath = (home / "screen.log").string();
     const pid_t pid = start("S1", keys, logPath);
