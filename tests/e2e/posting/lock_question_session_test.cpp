@@ -1,0 +1,99 @@
+// F1 of transaction entry at one station while another station's posting
+// pass holds the company's write lock: LOCK ACTIVE, Esc, and "N" to the
+// program's abort question keep the batch on the screen; F1 once the pass
+// is over records it whole.
+#include "platform/recman/record_manager.h"
+#include "tests/e2e/posting/posting_installation.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kr::postingtest;
+
+std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+std::string DebitLine(const std::string& amount) {
+    return "<Enter> <Enter> \"01\" <Enter> <Enter> <Enter> \"" + amount + "\" <Enter> <Enter>\n";
+}
+
+bool AwaitSignal(const std::string& home, const std::string& name) {
+    for (int i = 0; i < 3000; ++i) {
+        if (fs::exists(home + "/" + name + ".signal")) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Watches the company's files until a pass of another station holds their
+// write lock (a transaction of its own is refused with 85); false when none
+// came within ten seconds. Its own transactions hold nothing: each is
+// aborted at once.
+bool AwaitPassRunning(const std::string& company) {
+    constexpr int File = 90;
+    std::string path = company + "/KRONE" + std::string(1, '\0');
+    std::string data;
+    if (kr::recman::call(kr::recman::kOpOpen, path, 0, data, File) != 0) return false;
+    bool running = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!running && std::chrono::steady_clock::now() < until) {
+        std::string key(30, ' ');
+        const int status = kr::recman::call(kr::recman::kOpBeginTransaction, key, 0, data, File);
+        running = status == 85;
+        if (status == 0) kr::recman::call(kr::recman::kOpAbortTransaction, key, 0, data, File);
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::string key(30, ' ');
+    kr::recman::call(kr::recman::kOpClose, key, 0, data, File);
+    return running;
+}
+
+TEST(LockQuestionSession, EntryF1DuringAnotherStationsPostingEscNKeepsTheBatchForF1Afterwards) {
+    PostingInstallation inst(testName());
+    inst.AddStation("S2");
+    std::vector<std::string> batch;
+    for (int i = 0; i < 20000; ++i)
+        batch.push_back(Transaction(std::to_string(200000 + i), "031524", "01", "BANK DEPOSIT", "10000001", 1));
+    inst.Load("KRTRAN", batch);
+    ASSERT_EQ(inst.error(), "");
+
+    const int s2 = inst.Start("S2", "<Down> <Enter>\n" + DebitLine("7") + DebitLine("8") +
+                                        "<WaitFor PASS_RUNNING> <F1> <Esc> \"N\" <Enter> <WaitFor POSTED> <F1> "
+                                        "<Signal RECORDED> <Esc> <Esc>");
+    const int s1 = inst.Start("S1", "<Down> <Down> <Down> <Enter> <Down> <Down> <Enter> \"POSTLOG\" "
+                                    "<Signal PASS_STARTS> <Enter> <Signal POSTED> <Esc> <Esc> <Esc>");
+    ASSERT_TRUE(AwaitSignal(inst.home(), "PASS_STARTS"));
+    const bool running = AwaitPassRunning(inst.company());
+    std::ofstream(inst.home() + "/PASS_RUNNING.signal") << "\n";
+    std::string log1, log2;
+    EXPECT_EQ(inst.Finish(s1, "S1", log1), 0) << log1;
+    EXPECT_EQ(inst.Finish(s2, "S2", log2), 0) << log2;
+    ASSERT_TRUE(running) << "the posting pass was over before it was seen";
+
+    const std::vector<std::string> screens = Screens(log2);
+    const std::size_t asked = IndexOfScreenWith(screens, "LOCK ACTIVE");
+    ASSERT_NE(asked, std::string::npos) << log2;
+    const std::size_t question = IndexOfScreenWith(screens, "Abort without processing entries (Y/N)?", asked);
+    ASSERT_NE(question, std::string::npos) << log2;
+    // Back on the screen after "N", the two lines still there.
+    const std::string back = screens[question + 1];
+    EXPECT_NE(back.find("000001"), std::string::npos) << back;
+    EXPECT_NE(back.find("000002"), std::string::npos) << back;
+    EXPECT_NE(back.find("TOTAL DEBITS:       15.00"), std::string::npos) << back;
+
+    // The pass posted what it found; the batch was recorded after it, whole.
+    EXPECT_EQ(inst.Dump("KRTRAN"), DumpOf({Transaction("000001", "031524", "01", "BANK DEPOSIT", "10000001", 7),
+                                           Transaction("000002", "031524", "01", "BANK DEPOSIT", "10000001", 8)}));
+    const std::string recon = inst.Dump("KRRECON");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(recon.begin(), recon.end(), '\n')), batch.size());
+}
+
+}  // namespace
