@@ -1,15 +1,20 @@
-// F1 of transaction entry at one station while another station's posting
-// pass holds the company's write lock: LOCK ACTIVE, Esc, and "N" to the
-// program's abort question keep the batch on the screen; F1 once the pass
-// is over records it whole.
+// F1 of transaction entry, and of reconciliation entry, at one station while
+// another station's pass (transaction posting; the distribution purge, which
+// may run beside reconciling) holds the company's write lock: LOCK ACTIVE,
+// Esc, and "N" to the program's abort question keep the lines on the screen;
+// F1 once the pass is over records them whole.
 #include "platform/recman/record_manager.h"
+#include "platform/runtime/values/mbf.h"
+#include "platform/tools/kr-db/dump_format.h"
 #include "tests/e2e/posting/posting_installation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +99,71 @@ TEST(LockQuestionSession, EntryF1DuringAnotherStationsPostingEscNKeepsTheBatchFo
                                            Transaction("000002", "031524", "01", "BANK DEPOSIT", "10000001", 8)}));
     const std::string recon = inst.Dump("KRRECON");
     EXPECT_EQ(static_cast<std::size_t>(std::count(recon.begin(), recon.end(), '\n')), batch.size());
+}
+
+// A bank-book item of account 10000001, verified flag N.
+std::string ReconItem(const std::string& doc, const std::string& mmddyy, double book) {
+    return Padded(doc, 6) + "4" + mmddyy + "10000001" + Padded("DEPOSIT", 30) + kr::rt::encodeMbfDouble(book) +
+           kr::rt::encodeMbfDouble(0) + "N" + std::string(7, ' ');
+}
+
+std::string Downs(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += "<Down> ";
+    return keys;
+}
+
+TEST(LockQuestionSession, ReconciliationF1DuringAnotherStationsPurgeEscNKeepsTheLinesForF1Afterwards) {
+    PostingInstallation inst(testName());
+    inst.AddStation("S2");
+    inst.Load("KRONE", {Padded("GLKRDI", 255)});
+    inst.Load("KRACCNT", {"10000001" + Padded("OPERATING CASH", 30) + "022924" + kr::rt::encodeMbfDouble(1000) + "   "});
+    inst.Load("KRRECON", {ReconItem("000101", "030124", 100), ReconItem("000102", "030524", -20)});
+    std::vector<std::string> distributions;
+    for (int i = 0; i < 30000; ++i)
+        distributions.push_back(
+            DistributionOf(Transaction(std::to_string(200000 + i), "031024", "01", "BANK DEPOSIT", "10000001", 1)));
+    inst.Load("KRDIST", distributions);
+    ASSERT_EQ(inst.error(), "");
+
+    // S2 reconciles account 10000001 up to 03/15/24 and copies the first
+    // book amount; S1 runs the distribution to G/L with its purge.
+    const int s2 = inst.Start("S2", Downs(6) + "<Enter> <Enter> <Enter> <Down> <Down> \"10000001\" \"031524\" \"N\" <F1> "
+                                    "<Enter> <Signal LOADED> <WaitFor PASS_RUNNING> <F1> <Esc> \"N\" <Enter> "
+                                    "<WaitFor PURGED> <F1> <Esc> <Esc> <Esc>");
+    const int s1 = inst.Start("S1", "<WaitFor LOADED> " + Downs(5) + "<Enter> " + Downs(6) +
+                                        "<Enter> <Down> <Down> \"@\" <Enter> <Enter> <Enter> \"y\" \"y\" <F1> "
+                                        "<Down> <Down> <Enter> \"DIST\" <Signal PASS_STARTS> <Enter> <Signal PURGED> "
+                                        "<Esc> <Esc> <Esc> <Esc>");
+    ASSERT_TRUE(AwaitSignal(inst.home(), "PASS_STARTS"));
+    const bool running = AwaitPassRunning(inst.company());
+    std::ofstream(inst.home() + "/PASS_RUNNING.signal") << "\n";
+    std::string log1, log2;
+    EXPECT_EQ(inst.Finish(s1, "S1", log1), 0) << log1;
+    EXPECT_EQ(inst.Finish(s2, "S2", log2), 0) << log2;
+    ASSERT_TRUE(running) << "the purge was over before it was seen";
+
+    const std::vector<std::string> screens = Screens(log2);
+    const std::size_t asked = IndexOfScreenWith(screens, "LOCK ACTIVE");
+    ASSERT_NE(asked, std::string::npos) << log2;
+    const std::size_t question = IndexOfScreenWith(screens, "(Y/N)?", asked);
+    ASSERT_NE(question, std::string::npos) << log2;
+    const std::string back = screens[question + 1];
+    EXPECT_NE(back.find("--- KRRECENT"), std::string::npos) << back;
+    EXPECT_NE(back.find("000101"), std::string::npos) << back;
+    EXPECT_NE(back.find("000102"), std::string::npos) << back;
+
+    // The purge went through; the copied bank amount was recorded after it.
+    const std::string left = inst.Dump("KRDIST");
+    EXPECT_EQ(left, "");
+    std::vector<std::string> items;
+    std::istringstream in(inst.Dump("KRRECON"));
+    for (std::string line, record, why; std::getline(in, line);)
+        if (kr::tools::unescapeRecord(line, record, why)) items.push_back(record);
+    ASSERT_EQ(items.size(), 2u);
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(kr::rt::decodeMbfDouble(items[0].substr(59, 8)), 100) << "the copied bank amount of 000101";
+    EXPECT_EQ(kr::rt::decodeMbfDouble(items[1].substr(59, 8)), 0);
 }
 
 }  // namespace
