@@ -3,7 +3,8 @@
 // menu, chooses every item of the lock groups in turn. A conflicting item is
 // refused with the holder's name and does not start; the others start. Once
 // S1 has left the program, and once S1's session was killed inside it, the
-// refused items start too, and a stale holder record names nobody.
+// refused items start too, and a stale holder record names nobody; a station
+// whose choice was refused holds no token while its notice waits.
 #include "tests/e2e/menu/menu_installation.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,31 @@ TEST(LockGroupHolder, StaleHolderRecordOfAKilledSessionNamesNobody) {
     EXPECT_EQ(log1.find("USER1.001"), std::string::npos) << log1;
     EXPECT_EQ(log1.find("--- KRTPOST wait"), std::string::npos) << log1;
     EXPECT_NE(log2.find("--- KRTPOST wait"), std::string::npos) << log2;
+}
+
+// While S2's refusal of period end is on its screen, the token of group 1
+// that S2 took on the way is free again: S3 starts the distribution to G/L.
+TEST(LockGroupHolder, ARefusedStationHoldsNoTokenWhileItsNoticeWaits) {
+    MenuInstallation inst(testName());
+    inst.AddStation("S2");
+    inst.AddStation("S3");
+    for (const char* program : {"KRRPTMNT", "KRTPOST"}) inst.Install(std::string(KR_BIN_DIR) + "/" + program, program);
+    ASSERT_EQ(inst.error(), "");
+    const LockedItem& posting = Items()[1];
+    const LockedItem& periodEnd = Items()[3];
+    const LockedItem& distribution = Items()[4];
+    const int s1 = inst.StartStation("S1", posting.choose + "<Signal S1IN> <WaitFor S2DONE> <Esc> <Esc>");
+    const int s2 = inst.StartStation("S2", "<WaitFor S1IN> " + periodEnd.choose +
+                                               "<Signal NOTICE> <WaitFor S3DONE> <Enter> <Signal S2DONE> <Esc>");
+    const int s3 = inst.StartStation("S3", "<WaitFor NOTICE> " + distribution.choose + "<Esc> " + distribution.back +
+                                               "<Signal S3DONE> <Esc>");
+    std::string log1, log2, log3;
+    ASSERT_EQ(inst.Finish(s3, "S3", log3), 0) << log3;
+    ASSERT_EQ(inst.Finish(s2, "S2", log2), 0) << log2;
+    ASSERT_EQ(inst.Finish(s1, "S1", log1), 0) << log1;
+    EXPECT_NE(log2.find(Denied(posting, "USER1.001")), std::string::npos) << log2;
+    EXPECT_EQ(log3.find("ACCESS DENIED"), std::string::npos) << log3;
+    EXPECT_NE(log3.find("--- KRRPTMNT wait"), std::string::npos) << log3;
 }
 
 }  // namespace
