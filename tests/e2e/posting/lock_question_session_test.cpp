@@ -61,6 +61,32 @@ bool AwaitPassRunning(const std::string& company) {
     return running;
 }
 
+// S2 at its F1 and S1 at its pass side by side: S1 gives PASS_STARTS just
+// before the key that starts its pass; once the pass holds the write lock
+// the test gives PASS_RUNNING, on which S2 presses F1. The screen S2 shows
+// after its answer to the abort question that follows LOCK ACTIVE; empty,
+// with the failure reported, when it went otherwise.
+std::string ScreenAfterTheQuestion(PostingInstallation& inst, const std::string& s2Keys, const std::string& s1Keys) {
+    const int s2 = inst.Start("S2", s2Keys);
+    const int s1 = inst.Start("S1", s1Keys);
+    const bool starts = AwaitSignal(inst.home(), "PASS_STARTS");
+    const bool running = starts && AwaitPassRunning(inst.company());
+    std::ofstream(inst.home() + "/PASS_RUNNING.signal") << "\n";
+    std::string log1, log2;
+    EXPECT_EQ(inst.Finish(s1, "S1", log1), 0) << log1;
+    EXPECT_EQ(inst.Finish(s2, "S2", log2), 0) << log2;
+    EXPECT_TRUE(running) << "the pass was over before it was seen";
+    const std::vector<std::string> screens = Screens(log2);
+    const std::size_t asked = IndexOfScreenWith(screens, "LOCK ACTIVE");
+    const std::size_t question = IndexOfScreenWith(screens, "Abort without processing entries (Y/N)?",
+                                                   asked == std::string::npos ? 0 : asked);
+    EXPECT_NE(asked, std::string::npos) << log2;
+    EXPECT_NE(question, std::string::npos) << log2;
+    if (!running || asked == std::string::npos || question == std::string::npos || question + 1 >= screens.size())
+        return "";
+    return screens[question + 1];
+}
+
 TEST(LockQuestionSession, EntryF1DuringAnotherStationsPostingEscNKeepsTheBatchForF1Afterwards) {
     PostingInstallation inst(testName());
     inst.AddStation("S2");
@@ -70,26 +96,13 @@ TEST(LockQuestionSession, EntryF1DuringAnotherStationsPostingEscNKeepsTheBatchFo
     inst.Load("KRTRAN", batch);
     ASSERT_EQ(inst.error(), "");
 
-    const int s2 = inst.Start("S2", "<Down> <Enter>\n" + DebitLine("7") + DebitLine("8") +
-                                        "<WaitFor PASS_RUNNING> <F1> <Esc> \"N\" <Enter> <WaitFor POSTED> <F1> "
-                                        "<Signal RECORDED> <Esc> <Esc>");
-    const int s1 = inst.Start("S1", "<Down> <Down> <Down> <Enter> <Down> <Down> <Enter> \"POSTLOG\" "
-                                    "<Signal PASS_STARTS> <Enter> <Signal POSTED> <Esc> <Esc> <Esc>");
-    ASSERT_TRUE(AwaitSignal(inst.home(), "PASS_STARTS"));
-    const bool running = AwaitPassRunning(inst.company());
-    std::ofstream(inst.home() + "/PASS_RUNNING.signal") << "\n";
-    std::string log1, log2;
-    EXPECT_EQ(inst.Finish(s1, "S1", log1), 0) << log1;
-    EXPECT_EQ(inst.Finish(s2, "S2", log2), 0) << log2;
-    ASSERT_TRUE(running) << "the posting pass was over before it was seen";
-
-    const std::vector<std::string> screens = Screens(log2);
-    const std::size_t asked = IndexOfScreenWith(screens, "LOCK ACTIVE");
-    ASSERT_NE(asked, std::string::npos) << log2;
-    const std::size_t question = IndexOfScreenWith(screens, "Abort without processing entries (Y/N)?", asked);
-    ASSERT_NE(question, std::string::npos) << log2;
+    const std::string back = ScreenAfterTheQuestion(
+        inst,
+        "<Down> <Enter>\n" + DebitLine("7") + DebitLine("8") +
+            "<WaitFor PASS_RUNNING> <F1> <Esc> \"N\" <Enter> <WaitFor POSTED> <F1> <Esc> <Esc>",
+        "<Down> <Down> <Down> <Enter> <Down> <Down> <Enter> \"POSTLOG\" <Signal PASS_STARTS> <Enter> "
+        "<Signal POSTED> <Esc> <Esc> <Esc>");
     // Back on the screen after "N", the two lines still there.
-    const std::string back = screens[question + 1];
     EXPECT_NE(back.find("000001"), std::string::npos) << back;
     EXPECT_NE(back.find("000002"), std::string::npos) << back;
     EXPECT_NE(back.find("TOTAL DEBITS:       15.00"), std::string::npos) << back;
@@ -128,27 +141,14 @@ TEST(LockQuestionSession, ReconciliationF1DuringAnotherStationsPurgeEscNKeepsThe
 
     // S2 reconciles account 10000001 up to 03/15/24 and copies the first
     // book amount; S1 runs the distribution to G/L with its purge.
-    const int s2 = inst.Start("S2", Downs(6) + "<Enter> <Enter> <Enter> <Down> <Down> \"10000001\" \"031524\" \"N\" <F1> "
-                                    "<Enter> <Signal LOADED> <WaitFor PASS_RUNNING> <F1> <Esc> \"N\" <Enter> "
-                                    "<WaitFor PURGED> <F1> <Esc> <Esc> <Esc>");
-    const int s1 = inst.Start("S1", "<WaitFor LOADED> " + Downs(5) + "<Enter> " + Downs(6) +
-                                        "<Enter> <Down> <Down> \"@\" <Enter> <Enter> <Enter> \"y\" \"y\" <F1> "
-                                        "<Down> <Down> <Enter> \"DIST\" <Signal PASS_STARTS> <Enter> <Signal PURGED> "
-                                        "<Esc> <Esc> <Esc> <Esc>");
-    ASSERT_TRUE(AwaitSignal(inst.home(), "PASS_STARTS"));
-    const bool running = AwaitPassRunning(inst.company());
-    std::ofstream(inst.home() + "/PASS_RUNNING.signal") << "\n";
-    std::string log1, log2;
-    EXPECT_EQ(inst.Finish(s1, "S1", log1), 0) << log1;
-    EXPECT_EQ(inst.Finish(s2, "S2", log2), 0) << log2;
-    ASSERT_TRUE(running) << "the purge was over before it was seen";
-
-    const std::vector<std::string> screens = Screens(log2);
-    const std::size_t asked = IndexOfScreenWith(screens, "LOCK ACTIVE");
-    ASSERT_NE(asked, std::string::npos) << log2;
-    const std::size_t question = IndexOfScreenWith(screens, "(Y/N)?", asked);
-    ASSERT_NE(question, std::string::npos) << log2;
-    const std::string back = screens[question + 1];
+    const std::string back = ScreenAfterTheQuestion(
+        inst,
+        Downs(6) + "<Enter> <Enter> <Enter> <Down> <Down> \"10000001\" \"031524\" \"N\" <F1> <Enter> "
+                   "<Signal LOADED> <WaitFor PASS_RUNNING> <F1> <Esc> \"N\" <Enter> <WaitFor PURGED> <F1> "
+                   "<Esc> <Esc> <Esc>",
+        "<WaitFor LOADED> " + Downs(5) + "<Enter> " + Downs(6) +
+            "<Enter> <Down> <Down> \"@\" <Enter> <Enter> <Enter> \"y\" \"y\" <F1> <Down> <Down> <Enter> \"DIST\" "
+            "<Signal PASS_STARTS> <Enter> <Signal PURGED> <Esc> <Esc> <Esc> <Esc>");
     EXPECT_NE(back.find("--- KRRECENT"), std::string::npos) << back;
     EXPECT_NE(back.find("000101"), std::string::npos) << back;
     EXPECT_NE(back.find("000102"), std::string::npos) << back;
