@@ -6,7 +6,6 @@
 #include "frame/file_status.h"
 #include "frame/maintenance_browse.h"
 #include "frame/normalise_key.h"
-#include "frame/numeric_helpers.h"
 #include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
