@@ -6,6 +6,7 @@
 #include "frame/file_status.h"
 #include "frame/runtime_error.h"
 #include "platform/runtime/dos/dos_layer.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/value_errors.h"
 #include "recon/entry_line.h"
@@ -22,11 +23,32 @@ std::string lineName(long n) {
 
 }  // namespace
 
+// A bank field left as no number (a lone "-" or "."): the cursor goes to it
+// and the reason names its page and line; nothing is recorded.
+bool ReconEntryProgram::unfinishedBankAmount() {
+    pages_.SavePageToWorkFile();
+    for (long n = 1; n <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++n) {
+        std::string line;
+        const int error = rt::dos().files.getRecord(EntryWorkSlot, n, line);
+        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot), "Bad record number");
+        line.resize(EntryLineLength, ' ');
+        if (BankTextIsNumber(line)) continue;
+        const int page = static_cast<int>((n - 1) / EntryLinesPerPage) + 1;
+        const int at = static_cast<int>((n - 1) % EntryLinesPerPage) + 1;
+        if (page != page_) toPage(page);
+        toLine(at);
+        rt::RefuseInput(std::string(rt::NotANumberText) + " PG " + std::to_string(page) + " LN " + std::to_string(at));
+        return true;
+    }
+    return false;
+}
+
 void ReconEntryProgram::process() {
     if (page_ != 1) {
         prog_.AlertUser();
         return;
     }
+    if (unfinishedBankAmount()) return;
     pages_.SavePageToWorkFile();
     const bool wasChanged = changed_;
     changed_ = false;
@@ -100,7 +122,7 @@ bool ReconEntryProgram::recordItems() {
         if (IsBlankEntryLine(line) || n > static_cast<long>(loaded_.size())) continue;
         const LoadedItem& item = loaded_[static_cast<std::size_t>(n - 1)];
         try {
-            items.push_back(RecordedItem(line, item.record, item.bankText));
+            items.push_back(RecordedItem(line, item.record, item.bankText, item.bankIsBook));
         } catch (const rt::NumberOverflow&) {
             notice(lineName(n) + ": bank amount too large - nothing recorded - Press <ENTER>");
             return false;
