@@ -95,7 +95,9 @@ private:
     bool lineRefusal();
     void waitForEnterNotice(std::string_view text);
     bool recordBatch();
-    void leaveProgram();
+    double nextDocumentNo(double stored);
+    // Asks first when `ask`: "N" goes back to the screen.
+    void leaveProgram(bool ask);
 
     // correction mode (correction.cpp)
     struct LoadedTransaction {
@@ -127,6 +129,9 @@ private:
     int mode_ = 0;
     char forcedBalancing_ = 'N';
     double lastDocumentNo_ = 0;
+    // "R1"'s next document number as this program last read or wrote it:
+    // a different stored value means another station recorded since.
+    double seenNextDocumentNo_ = 0;
 
     bool insert_ = false;
     bool changed_ = false;

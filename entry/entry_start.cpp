@@ -71,6 +71,7 @@ void EntryProgram::startUp() {
     lastDocumentNo_ = -1;
     if (prog_.PerformFileOperation(ControlSlot, 5, key, 0) == frame::StatusOk)
         lastDocumentNo_ = records::NumberingRecord(b_.RecordBuffer[ControlSlot]).nextDocumentNo() - 1;
+    seenNextDocumentNo_ = lastDocumentNo_ + 1;
 
     if (mode_ == 1) {
         // Correction: the transactions of report selection's ranges.

@@ -106,7 +106,7 @@ void EntryProgram::editBatch() {
                 leftByArrow_ = false;
                 enterPending_ = true;
             } else {
-                leaveProgram();
+                leaveProgram(changed_);
             }
             break;
         default:

@@ -10,6 +10,7 @@
 #include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kr::entry {
@@ -96,6 +97,8 @@ void EntryProgram::process() {
     changed_ = false;
     if (!recordBatch()) {
         changed_ = wasChanged;
+        // Esc at LOCK ACTIVE: the batch is kept unless the user drops it.
+        if (prog_.LockQuestionEscaped()) leaveProgram(true);
         return;
     }
     if (mode_ == 1) {
@@ -117,12 +120,18 @@ bool EntryProgram::recordBatch() {
     rt::PrintAt(25, 1, "RECORDING SESSION");
     prog_.UseNormalColours();
 
+    // Esc at a LOCK ACTIVE question on the way rolls the recording back and
+    // comes back here.
+    const frame::LockEscapeToCaller escape(prog_);
     std::string key(30, ' ');
-    prog_.PerformFileOperation(TransactionSlot, frame::OpBeginTransaction, key, 0);
-    if (mode_ == 1 && !deleteLoadedSelection()) {
+    if (prog_.PerformFileOperation(TransactionSlot, frame::OpBeginTransaction, key, 0) != frame::StatusOk) return false;
+    const auto rollBack = [&] {
         key.assign(30, ' ');
         prog_.PerformFileOperation(TransactionSlot, frame::OpAbortTransaction, key, 0);
-        waitForEnterNotice(frame::ConflictPassAbortedText);
+    };
+    if (mode_ == 1 && !deleteLoadedSelection()) {
+        rollBack();
+        if (!prog_.LockQuestionEscaped()) waitForEnterNotice(frame::ConflictPassAbortedText);
         return false;
     }
     for (int p = 1; p <= lastPage_; ++p) {
@@ -136,18 +145,24 @@ bool EntryProgram::recordBatch() {
             key.assign(30, ' ');
             const int status = prog_.PerformFileOperation(TransactionSlot, recman::kOpInsert, key, 0);
             if (status != frame::StatusOk) {
-                key.assign(30, ' ');
-                prog_.PerformFileOperation(TransactionSlot, frame::OpAbortTransaction, key, 0);
-                waitForEnterNotice(lineName(p, i) + " refused (status " + std::to_string(status) +
-                                   ") - nothing recorded - Press <ENTER>");
+                rollBack();
+                if (!prog_.LockQuestionEscaped())
+                    waitForEnterNotice(lineName(p, i) + " refused (status " + std::to_string(status) +
+                                       ") - nothing recorded - Press <ENTER>");
                 return false;
             }
         }
     }
     key = "R1";
-    if (prog_.PerformFileOperation(ControlSlot, recman::kOpGetEqual + recman::kLockBias, key, 0) == frame::StatusOk) {
+    const int numberingRead = prog_.PerformFileOperation(ControlSlot, recman::kOpGetEqual + recman::kLockBias, key, 0);
+    if (prog_.LockQuestionEscaped()) {
+        rollBack();
+        return false;
+    }
+    if (numberingRead == frame::StatusOk) {
         records::NumberingRecord numbering(b_.RecordBuffer[ControlSlot]);
-        numbering.setNextDocumentNo(lastDocumentNo_ + 1);
+        numbering.setNextDocumentNo(nextDocumentNo(numbering.nextDocumentNo()));
+        seenNextDocumentNo_ = numbering.nextDocumentNo();
         b_.RecordBuffer[ControlSlot] = numbering.bytes();
         prog_.PerformFileOperation(ControlSlot, recman::kOpUpdate, key, 0);
     }
@@ -156,8 +171,21 @@ bool EntryProgram::recordBatch() {
     return true;
 }
 
-void EntryProgram::leaveProgram() {
-    if (changed_ && prog_.AskQuestion(AbortQuestion, "N", {"N", "Y"}) == "N") {
+// The next document number to store, from the one "R1" holds now (read
+// under its lock). Unchanged since this program last saw it: the last number
+// + 1, also when a lower number typed makes it smaller. Moved on by another
+// station: never below what that station stored, so no number already
+// recorded is handed out again by a program started later; this program's
+// own numbering then goes on from there too, else its next F1 would move the
+// number back.
+double EntryProgram::nextDocumentNo(double stored) {
+    if (stored == seenNextDocumentNo_) return lastDocumentNo_ + 1;
+    lastDocumentNo_ = std::max(lastDocumentNo_, stored - 1);
+    return lastDocumentNo_ + 1;
+}
+
+void EntryProgram::leaveProgram(bool ask) {
+    if (ask && prog_.AskQuestion(AbortQuestion, "N", {"N", "Y"}) == "N") {
         drawBottomLines();
         showCurrentFieldEdited();
         return;

@@ -30,8 +30,8 @@ int Program::PerformFileOperation(int slot, int op, std::string& key, int keyNum
         case StatusKind::ReturnToCaller:
             return status;
         case StatusKind::LockWait:
-            HandleLockWait(retryCount);
-            continue;
+            if (HandleLockWait(retryCount)) continue;
+            return status;
         case StatusKind::UpdateConflict:
             UpdateConflictNotice();
             return StatusOk;
@@ -69,18 +69,24 @@ void Program::AbortOpenTransaction() {
     }
 }
 
-// Returns when the operation is to be tried again.
-void Program::HandleLockWait(int& retryCount) {
+// True when the operation is to be tried again; false when the user pressed
+// Esc and the caller takes the status back.
+bool Program::HandleLockWait(int& retryCount) {
     runtimePause(block_.LockWaitCount);
     ++retryCount;
-    if (retryCount <= block_.LockRetryLimit) return;
+    if (retryCount <= block_.LockRetryLimit) return true;
 
     AlertUser();
     Message = std::string(LockActiveText);
     ShowStatusLine(LastStatusMode, Message);
     for (;;) {
         const std::string k = GetKey();
-        if (k == block_.KeyEscape) ExitAndChain();
+        if (k == block_.KeyEscape) {
+            if (!lockEscapeToCaller_) ExitAndChain();
+            lockEscaped_ = true;
+            ShowStatusLine(1, "");
+            return false;
+        }
         if (k == block_.KeyEnter) break;
     }
     // Enter always tries the operation again before new automatic retries, so
@@ -88,6 +94,7 @@ void Program::HandleLockWait(int& retryCount) {
     retryCount = 0;
     ShowStatusLine(1, Message);
     runtimePause(block_.LockWaitCount);
+    return true;
 }
 
 void Program::UpdateConflictNotice() {

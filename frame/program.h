@@ -199,6 +199,15 @@ public:
     // The one-shot quiet flag: the next call returns every status but 80, 84,
     // 85 and 91 to the caller.
     void SetQuietFlag() { quiet_ = true; }
+    // While on, Esc at the LOCK ACTIVE question does not leave the program:
+    // the call gives its lock status (84 or 85) back to the caller, and
+    // LockQuestionEscaped tells that it was the user's Esc. A program that
+    // holds typed work it can keep turns it on around the recording.
+    void SetLockEscapeToCaller(bool on) {
+        lockEscapeToCaller_ = on;
+        if (on) lockEscaped_ = false;
+    }
+    bool LockQuestionEscaped() const { return lockEscaped_; }
     // The run-time's record-manager service: DOS paths in keys become host
     // paths; Set and Get Directory act on the emulated current directory.
     int CallRecordManager(int op, std::string& key, int keyNumber, std::string& data, int fileNumber);
@@ -258,7 +267,7 @@ private:
     void RestoreAfterErrorWindow();
     void RunLeaveSteps();
     [[noreturn]] void FinishChain();
-    void HandleLockWait(int& retryCount);
+    bool HandleLockWait(int& retryCount);
     [[noreturn]] void ServerLost();
     void UpdateConflictNotice();
     bool TransactionOpen();
@@ -280,8 +289,22 @@ private:
     std::function<void()> leaveSteps_;
     std::string ownTitle_;
     bool quiet_ = false;
+    bool lockEscapeToCaller_ = false;
+    bool lockEscaped_ = false;
     bool exiting_ = false;
     bool firstOpenDone_ = false;
+};
+
+// Esc at the LOCK ACTIVE question comes back to the caller while this lives.
+class LockEscapeToCaller {
+public:
+    explicit LockEscapeToCaller(Program& program) : program_(program) { program_.SetLockEscapeToCaller(true); }
+    ~LockEscapeToCaller() { program_.SetLockEscapeToCaller(false); }
+    LockEscapeToCaller(const LockEscapeToCaller&) = delete;
+    LockEscapeToCaller& operator=(const LockEscapeToCaller&) = delete;
+
+private:
+    Program& program_;
 };
 
 }  // namespace kr::frame

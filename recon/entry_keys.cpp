@@ -18,9 +18,18 @@ bool isTypedCharacter(unsigned char c) { return c >= 32 && c <= 126; }
 
 std::string ReconEntryProgram::bankText() const { return pages_.fieldText(BankField, line_); }
 
+// The item of the current line; none on a line past the loaded items.
+ReconEntryProgram::LoadedItem* ReconEntryProgram::currentItem() {
+    const long n = static_cast<long>(page_ - 1) * EntryLinesPerPage + line_;
+    return n >= 1 && n <= static_cast<long>(loaded_.size()) ? &loaded_[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+// Every change of the bank text is the user's: the book amount it may have
+// been copied from is no longer what it holds.
 void ReconEntryProgram::setBankText(const std::string& text) {
     if (text != bankText()) changed_ = true;
     pages_.setFieldText(BankField, line_, text);
+    if (LoadedItem* item = currentItem()) item->bankIsBook = false;
 }
 
 void ReconEntryProgram::toLine(int n) {
@@ -60,6 +69,10 @@ void ReconEntryProgram::afterTyping() {
 
 void ReconEntryProgram::typeCharacter(char c) {
     std::string text = bankText();
+    if (!rt::NumberTextFits(rt::KeyMode::Money, rt::TypedFieldText(text, offset_, insert_, c))) {
+        rt::RefuseInput(rt::NotANumberText);
+        return;
+    }
     if (insert_) {
         text.insert(static_cast<std::size_t>(offset_ - 1), 1, c);
         text.resize(BankLength);
@@ -102,10 +115,12 @@ void ReconEntryProgram::editLoop() {
             break;
         }
         case rt::key::Backspace:
+            // The rest closes up: a blank inside would split the number.
             if (offset_ > 1) {
                 --offset_;
                 std::string text = bankText();
-                text[static_cast<std::size_t>(offset_ - 1)] = ' ';
+                text.erase(static_cast<std::size_t>(offset_ - 1), 1);
+                text += ' ';
                 setBankText(text);
                 showBankField();
             }
@@ -121,6 +136,7 @@ void ReconEntryProgram::editLoop() {
         case rt::key::Enter:
             if (bankText() == std::string(BankLength, ' ')) {
                 setBankText(pages_.fieldText(5, line_));
+                if (LoadedItem* item = currentItem()) item->bankIsBook = true;
                 prog_.UseNormalColours();
                 showField(BankField, line_);
             }
@@ -155,7 +171,7 @@ void ReconEntryProgram::editLoop() {
             if (page_ != 1)
                 toPage(1);
             else
-                askAndLeave();
+                askAndLeave(changed_);
             break;
         default:
             if (k > rt::key::F1 && k <= rt::key::F10)

@@ -1,7 +1,7 @@
 // Reconciliation entry lines and the items recorded from them.
 #include "recon/entry_line.h"
 
-#include "frame/numeric_helpers.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "maint/records/bank_book_item_record.h"
 #include "recon/recon_values.h"
 
@@ -53,13 +53,31 @@ bool IsBlankEntryLine(std::string_view line) {
     return line.substr(0, 20).find_first_not_of(' ') == std::string_view::npos;
 }
 
-std::string RecordedItem(std::string_view line, std::string_view loaded, std::string_view loadedBankText) {
+namespace {
+
+std::string bankTextOf(std::string_view line) { return Fit(line.substr(std::min<std::size_t>(55, line.size())), 11); }
+
+// The amounts' places in the record (0-based).
+constexpr std::size_t BookAmountAt = 51;
+constexpr std::size_t BankAmountAt = 59;
+constexpr std::size_t AmountBytes = 8;
+
+}  // namespace
+
+bool BankTextIsNumber(std::string_view line) {
+    return rt::NumberTextValue(rt::KeyMode::Money, bankTextOf(line)).has_value();
+}
+
+std::string RecordedItem(std::string_view line, std::string_view loaded, std::string_view loadedBankText,
+                         bool bankIsBook) {
     records::BankBookItemRecord item(loaded);
     std::string bytes = item.bytes().substr(0, records::BankBookItemRecord::kRecordLength);
-    const std::string bankText = Fit(line.substr(55), 11);
-    if (bankText != Fit(loadedBankText, 11)) {
+    const std::string bankText = bankTextOf(line);
+    if (bankIsBook) {
+        bytes.replace(BankAmountAt, AmountBytes, bytes, BookAmountAt, AmountBytes);
+    } else if (bankText != Fit(loadedBankText, 11)) {
         records::BankBookItemRecord changed(bytes);
-        changed.setBankAmount(frame::NumericValue(bankText));
+        changed.setBankAmount(rt::NumberTextValue(rt::KeyMode::Money, bankText).value_or(0));
         bytes = changed.bytes();
     }
     bytes.replace(68, 7, 7, ' ');

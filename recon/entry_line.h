@@ -38,8 +38,15 @@ bool IsBlankEntryLine(std::string_view line);
 // the bank amount is the value of the line's bank text, 0 when blank; when
 // that text is still `loadedBankText` the stored amount is kept as it was, so
 // an amount whose text was rounded or cut for the page comes back unchanged,
-// and so does the book amount, which the page cannot change. Positions 69-75
-// become blanks.
-std::string RecordedItem(std::string_view line, std::string_view loaded, std::string_view loadedBankText);
+// and so does the book amount, which the page cannot change. With
+// `bankIsBook` (Enter took the book amount into the field and nothing was
+// typed there since) the bank amount is the book amount's stored bytes,
+// whatever the field could show of it. Positions 69-75 become blanks.
+std::string RecordedItem(std::string_view line, std::string_view loaded, std::string_view loadedBankText,
+                         bool bankIsBook = false);
+
+// The line's bank text is a number (or blank): F1 refuses a line whose text
+// is not, such as a lone "-".
+bool BankTextIsNumber(std::string_view line);
 
 }  // namespace kr::recon

@@ -8,6 +8,7 @@
 #include "frame/runtime_error.h"
 #include "maint/records/bank_book_item_record.h"
 #include "platform/runtime/dos/dos_layer.h"
+#include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/amounts.h"
 #include "recon/entry_line.h"
 #include "recon/recon_values.h"
@@ -136,6 +137,16 @@ void ReconEntryProgram::load() {
     drawEntryScreen();
     pages_.DisplayPageLines();
     drawBottomLines();
+    // A refusal says why on the help line until the next key.
+    rt::SetRefusalNotice([this](std::string_view reason) {
+        if (reason.empty()) {
+            drawBottomLines();
+            return;
+        }
+        prog_.UseReverseColours();
+        rt::PrintAt(25, 1, rt::FitText(" " + std::string(reason), 79));
+        prog_.UseNormalColours();
+    });
     enterLine();
 }
 

@@ -37,6 +37,8 @@ private:
         std::string record;
         std::string position;
         std::string bankText;
+        // Enter took the book amount into the bank field; nothing typed since.
+        bool bankIsBook = false;
     };
     using ItemVisitor = std::function<bool(const std::string& record, const std::string& position)>;
 
@@ -66,6 +68,8 @@ private:
     void typeCharacter(char c);
     std::string bankText() const;
     void setBankText(const std::string& text);
+    LoadedItem* currentItem();
+    bool unfinishedBankAmount();
 
     // F1 and Esc (entry_recording.cpp)
     void process();
@@ -73,7 +77,8 @@ private:
     bool replaceLoadedItems();
     void notice(std::string_view text);
     [[noreturn]] void conflict();
-    void askAndLeave();
+    // Asks first when `ask`: "N" goes back to the screen.
+    void askAndLeave(bool ask);
     [[noreturn]] void leave();
 
     frame::Program prog_;

@@ -6,6 +6,7 @@
 #include "frame/file_status.h"
 #include "frame/runtime_error.h"
 #include "platform/runtime/dos/dos_layer.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/value_errors.h"
 #include "recon/entry_line.h"
@@ -22,16 +23,42 @@ std::string lineName(long n) {
 
 }  // namespace
 
+// A bank field left as no number (a lone "-" or "."): the cursor goes to it
+// and the reason names its page and line; nothing is recorded.
+bool ReconEntryProgram::unfinishedBankAmount() {
+    pages_.SavePageToWorkFile();
+    for (long n = 1; n <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++n) {
+        std::string line;
+        const int error = rt::dos().files.getRecord(EntryWorkSlot, n, line);
+        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot), "Bad record number");
+        line.resize(EntryLineLength, ' ');
+        if (BankTextIsNumber(line)) continue;
+        const int page = static_cast<int>((n - 1) / EntryLinesPerPage) + 1;
+        const int at = static_cast<int>((n - 1) % EntryLinesPerPage) + 1;
+        if (page != page_) toPage(page);
+        toLine(at);
+        rt::RefuseInput(std::string(rt::NotANumberText) + " PG " + std::to_string(page) + " LN " + std::to_string(at));
+        return true;
+    }
+    return false;
+}
+
 void ReconEntryProgram::process() {
     if (page_ != 1) {
         prog_.AlertUser();
         return;
     }
+    if (unfinishedBankAmount()) return;
     pages_.SavePageToWorkFile();
     const bool wasChanged = changed_;
     changed_ = false;
     if (!recordItems()) {
         changed_ = wasChanged;
+        // Esc at LOCK ACTIVE: the lines are kept unless the user drops them.
+        if (prog_.LockQuestionEscaped()) {
+            askAndLeave(true);
+            return;
+        }
         drawBottomLines();
         showBankField();
         return;
@@ -95,7 +122,7 @@ bool ReconEntryProgram::recordItems() {
         if (IsBlankEntryLine(line) || n > static_cast<long>(loaded_.size())) continue;
         const LoadedItem& item = loaded_[static_cast<std::size_t>(n - 1)];
         try {
-            items.push_back(RecordedItem(line, item.record, item.bankText));
+            items.push_back(RecordedItem(line, item.record, item.bankText, item.bankIsBook));
         } catch (const rt::NumberOverflow&) {
             notice(lineName(n) + ": bank amount too large - nothing recorded - Press <ENTER>");
             return false;
@@ -107,18 +134,29 @@ bool ReconEntryProgram::recordItems() {
     rt::PrintAt(25, 1, RecordingText);
     prog_.UseNormalColours();
 
+    // Esc at a LOCK ACTIVE question on the way rolls the recording back and
+    // comes back here.
+    const frame::LockEscapeToCaller escape(prog_);
     std::string key(30, ' ');
-    prog_.PerformFileOperation(ItemSlot, frame::OpBeginTransaction, key, 0);
-    if (!replaceLoadedItems()) conflict();
+    if (prog_.PerformFileOperation(ItemSlot, frame::OpBeginTransaction, key, 0) != frame::StatusOk) return false;
+    const auto rollBack = [&] {
+        key.assign(30, ' ');
+        prog_.PerformFileOperation(ItemSlot, frame::OpAbortTransaction, key, 0);
+    };
+    if (!replaceLoadedItems()) {
+        if (!prog_.LockQuestionEscaped()) conflict();
+        rollBack();
+        return false;
+    }
     for (const std::string& item : items) {
         b_.RecordBuffer[ItemSlot] = item;
         key.assign(30, ' ');
         const int status = prog_.PerformFileOperation(ItemSlot, OpInsert, key, keyNumber_);
         if (status != frame::StatusOk) {
-            key.assign(30, ' ');
-            prog_.PerformFileOperation(ItemSlot, frame::OpAbortTransaction, key, 0);
-            notice("Item " + item.substr(0, 6) + " refused (status " + std::to_string(status) +
-                   ") - nothing recorded - Press <ENTER>");
+            rollBack();
+            if (!prog_.LockQuestionEscaped())
+                notice("Item " + item.substr(0, 6) + " refused (status " + std::to_string(status) +
+                       ") - nothing recorded - Press <ENTER>");
             return false;
         }
     }
@@ -127,8 +165,8 @@ bool ReconEntryProgram::recordItems() {
     return true;
 }
 
-void ReconEntryProgram::askAndLeave() {
-    if (changed_ && prog_.AskQuestion(EntryAbortQuestion, "N", {"N", "Y"}) == "N") {
+void ReconEntryProgram::askAndLeave(bool ask) {
+    if (ask && prog_.AskQuestion(EntryAbortQuestion, "N", {"N", "Y"}) == "N") {
         drawBottomLines();
         showBankField();
         return;

@@ -40,12 +40,14 @@ TEST(RecordedItem, TakesTheKeyedBankAmountAndKeepsEverythingElse) {
         double book, bank;
         std::string loadedBankText, keyed;
         double expectedBank;
+        bool bankIsBook = false;
     };
     const Case cases[] = {
         {"keyed amount", -250, 0, "", "-250", -250},
         {"blank is 0", 300, 290, "290", "", 0},
         {"text as loaded keeps the stored amount", 1, 0.123456789, ".1235", ".1235", 0.123456789},
-        {"a leading number only", 5, 0, "", "12AB", 12},
+        {"no number, no value (F1 refuses the line before)", 5, 0, "", "12AB", 0},
+        {"the book amount copied by Enter, cut on the page", -10000000.01, 0, "", "-10000000.0", -10000000.01, true},
     };
     for (const Case& c : cases) {
         const std::string loaded = Item(c.book, c.bank);
@@ -53,7 +55,7 @@ TEST(RecordedItem, TakesTheKeyedBankAmountAndKeepsEverythingElse) {
         std::string keyed = c.keyed;
         keyed.resize(11, ' ');
         line.replace(55, 11, keyed);
-        const std::string recorded = RecordedItem(line, loaded, c.loadedBankText);
+        const std::string recorded = RecordedItem(line, loaded, c.loadedBankText, c.bankIsBook);
         const records::BankBookItemRecord item(recorded);
         EXPECT_EQ(recorded.size(), 75u) << c.name;
         EXPECT_EQ(item.bankAmount(), c.expectedBank) << c.name;

@@ -3,11 +3,11 @@
 // against the calendar, answers against their answer sets.
 #include "rptsel/report_selection.h"
 
-#include "frame/numeric_helpers.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/dates.h"
 
-#include <cstdlib>
+#include <optional>
 
 namespace kr::rptsel {
 
@@ -21,7 +21,8 @@ void ReportSelection::ValidateAllFields() {
     for (int g = 2; g <= t.count && !refusal; ++g) {
         if (text(g)[0] == '!') {
             if (action == 'A' || action == 'C') continue;
-            p.AlertUser();
+            // A run-time field must be given its value before the run.
+            rt::RefuseInput(rt::RequiredText);
             refusal = true;
             cf = g;
             break;
@@ -75,7 +76,11 @@ void ReportSelection::CheckCashAccount() {
             return;
         }
     }
-    p.AlertUser();
+    // The words beside the account say why; a blank one is asked for.
+    if (account.find_first_not_of(' ') == std::string::npos)
+        rt::RefuseInput(rt::RequiredText);
+    else
+        rt::RefuseInput("");
     p.UseHighlightColours();
     rt::PrintAt(d.row, d.inputColumn + 11, AccountNotFoundText);
     p.UseNormalColours();
@@ -91,7 +96,15 @@ void ReportSelection::CheckAnswerField() {
     if (value[0] != ' ' && letters.find(value[0]) != std::string_view::npos) return;
     cf = f;
     refusal = true;
-    p.AlertUser();
+    if (value[0] == ' ') {
+        rt::RefuseInput(rt::RequiredText);
+        return;
+    }
+    // "ANSWER Y OR N": the set's capitals.
+    std::string reason = "ANSWER";
+    for (char c : letters)
+        if (c >= 'A' && c <= 'Z') reason += std::string(reason.size() > 6 ? " OR " : " ") + c;
+    rt::RefuseInput(reason);
 }
 
 void ReportSelection::ShowDateParts(int month) {
@@ -129,25 +142,27 @@ void ReportSelection::ValidateDateField() {
     }
     const bool rangeDate = IsRangeRole(t[m + 2].role);
     bool wildcard = false;
+    bool blank = true;
+    bool padded = true;
     for (int part = m; part <= m + 2; ++part) {
         const std::string value = text(part);
+        blank = blank && value.find_first_not_of(' ') == std::string::npos;
         if (rangeDate && value.find('?') != std::string::npos) {
             wildcard = true;
             continue;
         }
-        const std::size_t digits = value.find_first_not_of(' ');
-        const bool numeric = digits != std::string::npos && value[digits] >= '0' && value[digits] <= '9';
-        setText(part, numeric ? frame::ZeroPadNumber(value, 2) : std::string("00"));
+        // A part that is not digits alone is no number: the date is refused
+        // as it was typed.
+        const std::optional<std::string> two = rt::PaddedDatePart(value);
+        padded = padded && two.has_value();
+        if (two) setText(part, *two);
     }
     ShowDateParts(m);
     if (wildcard) return;
-    const int mm = std::atoi(text(m).c_str());
-    const int dd = std::atoi(text(m + 1).c_str());
-    const int yy = std::atoi(text(m + 2).c_str());
-    if (rt::isCalendarDate(mm, dd, yy)) return;
+    if (padded && rt::StoredDate(text(m) + text(m + 1) + text(m + 2)).isValid()) return;
     cf = m;
     refusal = true;
-    p.AlertUser();
+    rt::RefuseInput(blank ? rt::RequiredText : rt::InvalidDateText);
 }
 
 }  // namespace kr::rptsel

@@ -7,6 +7,9 @@
 #include "frame/normalise_key.h"
 #include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
+#include "rptsel/typed_text.h"
+
+#include <cstdlib>
 
 namespace kr::rptsel {
 
@@ -95,7 +98,6 @@ unsigned char ReportSelection::EditParameterFields() {
         } else if (!backward && IsAnswerRole(t.role(cf - 1))) {
             CheckAnswerField();
         }
-        p.KeyReaderModes[0] = static_cast<int>(t[cf].type == TypeNumber ? rt::KeyMode::Money : rt::KeyMode::Any);
         p.UseReverseColours();
     };
     auto highlight = [&] {
@@ -134,7 +136,26 @@ unsigned char ReportSelection::EditParameterFields() {
         return g;
     };
 
+    // The fields that take "!", "@" or "?" besides numbers check what is
+    // typed themselves (ParameterTextFits): the key reader lets every key
+    // through.
+    p.KeyReaderModes[0] = static_cast<int>(rt::KeyMode::Any);
     p.KeyReaderModes[1] = altScan;
+    // A refusal says why on the legend's row until the next key (not while
+    // a saved set is run without the screen).
+    rt::SetRefusalNotice([this](std::string_view reason) {
+        if (preparedFlag) return;
+        if (reason.empty()) {
+            DrawParameterBottomLines();
+            return;
+        }
+        p.UseReverseColours();
+        rt::PrintAt(25, 1, std::string(79, ' '));
+        rt::PrintAt(25, 1 + std::abs(80 - static_cast<int>(reason.size())) / 2, reason);
+    });
+    // The field was reached by the date part before it filling itself, and
+    // nothing was typed in it yet.
+    bool slashIgnorable = false;
     for (;;) {
         enterField();
         highlight();
@@ -146,6 +167,8 @@ unsigned char ReportSelection::EditParameterFields() {
             placeCursor(pos);
             const auto key = static_cast<unsigned char>(p.WaitForKey()[0]);
             lastKey = key;
+            const bool slashIgnored = slashIgnorable;
+            slashIgnorable = false;
             if (IsAltKey(key)) {
                 const char letter = AltKeyLetter(key, altScan, report->processLetter());
                 for (int a = 1; a <= 9 && letter != 0; ++a) {
@@ -304,27 +327,34 @@ unsigned char ReportSelection::EditParameterFields() {
                         break;
                     }
                     if (key < 32 || key >= 128) break;
-                    std::string v = text(cf);
-                    const auto at = static_cast<std::size_t>(pos - 1);
-                    if (insert) {
-                        v.insert(at, 1, static_cast<char>(key));
-                        v.pop_back();
-                        setText(cf, v);
-                        p.UseReverseColours();
-                        showText(cf);
-                    } else {
-                        v[at] = static_cast<char>(key);
-                        if (pos == 1)
-                            for (std::size_t i = 1; i < v.size(); ++i) v[i] = ' ';
-                        setText(cf, v);
-                        p.UseReverseColours();
-                        showText(cf);
-                    }
-                    ++pos;
-                    if (pos > d.length) {
+                    const int month = DateMonthOf(t, cf);
+                    if (key == '/' && month != 0) {
+                        // "/" ends a date part: padded ("5" becomes "05") and
+                        // left as if its last place had been typed.
+                        if (slashIgnored) break;
+                        setText(cf, rt::PaddedDatePart(text(cf)).value_or(text(cf)));
                         release();
                         forward();
                         leave = true;
+                        break;
+                    }
+                    const std::string v = rt::TypedFieldText(text(cf), pos, insert, static_cast<char>(key));
+                    if (!ParameterTextFits(t, cf, v)) {
+                        rt::RefuseInput(rt::NotANumberText);
+                        break;
+                    }
+                    setText(cf, v);
+                    p.UseReverseColours();
+                    showText(cf);
+                    ++pos;
+                    if (pos > d.length) {
+                        const int next = cf + 1;
+                        release();
+                        forward();
+                        leave = true;
+                        // The "/" a user types out of habit after a part that
+                        // moved on by itself is not taken as an empty part.
+                        slashIgnorable = month != 0 && DateMonthOf(t, next) == month && cf == next;
                     }
                     break;
             }

@@ -3,8 +3,8 @@
 // program (or the menu).
 #include "rptsel/hand_over.h"
 
-#include "frame/numeric_helpers.h"
 #include "rptsel/report_selection.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
 namespace kr::rptsel {
@@ -14,7 +14,8 @@ void CollectHandOverValues(const FieldTable& table, const std::string& image, fr
         const FieldDefinition& d = table[f];
         const auto fi = static_cast<std::size_t>(f);
         std::string value = image.substr(static_cast<std::size_t>(d.position - 1), static_cast<std::size_t>(d.length));
-        if (d.type != TypeText) h.FieldNumber[fi] = frame::NumericValue(value);
+        // Only a field that is wholly a number has a value ("!" has none).
+        if (d.type != TypeText) h.FieldNumber[fi] = rt::NumberTextValue(rt::KeyMode::Money, value).value_or(0);
         if (IsAnswerRole(d.role))
             for (char& c : value)
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);

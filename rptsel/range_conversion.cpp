@@ -104,7 +104,7 @@ void ReportSelection::ConvertRangeField() {
         const std::string& to = h.RangeValue[ki];
         if (!HoldsWildcard(from) && !HoldsWildcard(to) && EndsBeforeBeginning(from, to, type == TypeDate)) {
             refusal = true;
-            p.AlertUser();
+            rt::RefuseInput(EndsBeforeBeginningText);
             cf -= type == TypeDate ? 3 : 2;
         }
     }

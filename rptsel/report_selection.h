@@ -37,6 +37,7 @@ inline constexpr std::string_view NoKeyGivenText = "NO KEY GIVEN";
 inline constexpr std::string_view EndOfKeyText = "   END OF KEY - '";
 inline constexpr std::string_view StartOfKeyText = "   START OF KEY - '";
 inline constexpr std::string_view AccountNotFoundText = "ACCOUNT NOT FOUND             ";
+inline constexpr std::string_view EndsBeforeBeginningText = "ENDING BEFORE BEGINNING";
 inline constexpr std::string_view FirstMarker = "<< FIRST >>";
 inline constexpr std::string_view LastMarker = "<< LAST >>";
 inline constexpr std::string_view BlankDateTemplate = "  /  /     ";

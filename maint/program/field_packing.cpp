@@ -94,7 +94,7 @@ FieldValues ScreenToValues(const ScreenDefinition& screen, std::string_view scre
         const MaintenanceField& fd = screen.field(f);
         const std::string text = ImageText(fd, screenImage);
         if (fd.numeric())
-            v.number[static_cast<std::size_t>(f)] = frame::NumericValue(text);
+            v.number[static_cast<std::size_t>(f)] = rt::NumberTextValue(FieldKeyMode(screen, f), text).value_or(0);
         else
             v.text[static_cast<std::size_t>(f)] = text;
     }
@@ -110,6 +110,19 @@ std::string FieldScreenText(const ScreenDefinition& screen, FieldValues& values,
     std::string text = lib::NumberText(value);
     if (value >= 0 && !text.empty()) text.erase(0, 1);
     return fit(text, fd.length);
+}
+
+rt::KeyMode FieldKeyMode(const ScreenDefinition& screen, int f) {
+    const MaintenanceField& fd = screen.field(f);
+    if (fd.type == TypeAmount) return rt::KeyMode::Money;
+    if (fd.type == TypeInteger || fd.type == TypeSingle) return rt::KeyMode::Whole;
+    if (IsDatePart(screen, f)) return rt::KeyMode::DatePart;
+    return rt::KeyMode::Any;
+}
+
+bool IsDatePart(const ScreenDefinition& screen, int f) {
+    const MaintenanceField& fd = screen.field(f);
+    return fd.type == TypeDate || (fd.groupHead > 0 && screen.field(fd.groupHead).type == TypeDate);
 }
 
 bool DateIsValid(std::string_view month, std::string_view day, std::string_view year) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "maint/program/screen_definitions.h"
+#include "platform/runtime/screen/number_keys.h"
 
 #include <optional>
 #include <string>
@@ -47,8 +48,9 @@ std::string FieldsToRecord(const ScreenDefinition& screen, const FieldValues& va
 // The stored bytes of every field of a record image (index by field).
 std::vector<std::optional<std::string>> StoredFieldBytes(const ScreenDefinition& screen, std::string_view recordImage);
 
-// ScreenToValues: text fields take their text, numbers the numeric value of
-// their text (blank: 0).
+// ScreenToValues: text fields take their text, numbers the value of their
+// text (blank: 0; a text that is not wholly a number of the field's kind
+// counts 0, and F1 refuses such a field when the user changed it).
 FieldValues ScreenToValues(const ScreenDefinition& screen, std::string_view screenImage);
 
 // The screen text of field f (as long as the field): text fields their text;
@@ -61,5 +63,11 @@ std::string FieldScreenText(const ScreenDefinition& screen, FieldValues& values,
 // with the century window (80-99 are 1980-1999, 00-79 2000-2079). The parts
 // are 2-digit texts as NormaliseDateField leaves them.
 bool DateIsValid(std::string_view month, std::string_view day, std::string_view year);
+
+// The key reader's mode for field f: amounts take money, the counters whole
+// numbers, the three parts of a date digits and "/"; text takes every key.
+rt::KeyMode FieldKeyMode(const ScreenDefinition& screen, int f);
+// Field f is the month, day or year part of a date.
+bool IsDatePart(const ScreenDefinition& screen, int f);
 
 }  // namespace kr::maint

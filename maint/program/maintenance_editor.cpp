@@ -19,21 +19,6 @@ bool altFlag(int code) { return code >= 205 && code <= 239 && code != AltZ; }
 
 }  // namespace
 
-// The key reader's mode for field f: amounts take money, the counters whole
-// numbers, the three parts of a date digits and "/"; text takes every key.
-rt::KeyMode MaintenanceProgram::KeyModeOf(int f) const {
-    const MaintenanceField& fd = screen_.field(f);
-    if (fd.type == TypeAmount) return rt::KeyMode::Money;
-    if (fd.type == TypeInteger || fd.type == TypeSingle) return rt::KeyMode::Whole;
-    if (IsDatePart(f)) return rt::KeyMode::DatePart;
-    return rt::KeyMode::Any;
-}
-
-bool MaintenanceProgram::IsDatePart(int f) const {
-    const MaintenanceField& fd = screen_.field(f);
-    return fd.type == TypeDate || (fd.groupHead > 0 && screen_.field(fd.groupHead).type == TypeDate);
-}
-
 void MaintenanceProgram::PlaceCursor() {
     const MaintenanceField& fd = screen_.field(current_);
     rt::MoveCursor(fd.row, fd.inputColumn + offset_ - 1);
@@ -83,13 +68,10 @@ void MaintenanceProgram::EnterField(int f, bool runChecks) {
 
 void MaintenanceProgram::TypeCharacter(char c) {
     const MaintenanceField& fd = screen_.field(current_);
-    std::string text = ImageText(fd, image_);
-    if (insert_) {
-        text.insert(static_cast<std::size_t>(offset_ - 1), 1, c);
-        text.resize(static_cast<std::size_t>(fd.length));
-    } else {
-        if (offset_ == 1 && fd.length > 1) text.assign(static_cast<std::size_t>(fd.length), ' ');
-        text[static_cast<std::size_t>(offset_ - 1)] = c;
+    const std::string text = rt::TypedFieldText(ImageText(fd, image_), offset_, insert_, c);
+    if (!rt::NumberTextFits(FieldKeyMode(screen_, current_), text)) {
+        rt::RefuseInput(rt::NotANumberText);
+        return;
     }
     SetImageText(fd, image_, text);
     prog_.UseReverseColours();
@@ -100,8 +82,42 @@ void MaintenanceProgram::TypeCharacter(char c) {
         PlaceCursor();
         return;
     }
+    const int next = current_ + 1;
+    const bool intoDatePart = IsDatePart(screen_, current_) && next <= screen_.lastField &&
+                              IsDatePart(screen_, next) && screen_.field(next).type != TypeDate;
+    ReleaseCurrent(current_);
+    EnterField(current_ < screen_.lastField ? next : screen_.firstEditable(), true);
+    // The "/" a user types out of habit after a part that moved on by itself
+    // is not taken as an empty next part.
+    slashIgnorable_ = intoDatePart && current_ == next;
+}
+
+// "/" in a date part: the part padded ("5" becomes "05") and left as if its
+// last place had been typed.
+void MaintenanceProgram::EndDatePart() {
+    const MaintenanceField& fd = screen_.field(current_);
+    SetImageText(fd, image_, rt::PaddedDatePart(ImageText(fd, image_)).value_or("00"));
     ReleaseCurrent(current_);
     EnterField(current_ < screen_.lastField ? current_ + 1 : screen_.firstEditable(), true);
+}
+
+void MaintenanceProgram::DrawLegend() {
+    prog_.UseReverseColours();
+    rt::PrintAt(25, 1, std::string(79, ' '));
+    rt::PrintAt(25, 1 + frame::CentreColumn(80, LegendText), LegendText);
+    prog_.UseNormalColours();
+}
+
+// A refusal's reason stands on the legend's row until the next key.
+void MaintenanceProgram::ShowRefusal(std::string_view reason) {
+    if (reason.empty()) {
+        DrawLegend();
+        return;
+    }
+    prog_.UseReverseColours();
+    rt::PrintAt(25, 1, std::string(79, ' '));
+    rt::PrintAt(25, 1 + frame::CentreColumn(80, reason), reason);
+    prog_.UseNormalColours();
 }
 
 void MaintenanceProgram::DeleteAtCursor() {
@@ -202,10 +218,8 @@ void MaintenanceProgram::NormaliseKeyTexts() {
 MaintenanceProgram::Ending MaintenanceProgram::EditFields() {
     prog_.UseHighlightColours();
     rt::PrintAt(24, 1, std::string(79, static_cast<char>(196)));
-    prog_.UseReverseColours();
-    rt::PrintAt(25, 1, std::string(79, ' '));
-    rt::PrintAt(25, 1 + frame::CentreColumn(80, LegendText), LegendText);
-    prog_.UseNormalColours();
+    DrawLegend();
+    rt::SetRefusalNotice([this](std::string_view reason) { ShowRefusal(reason); });
     EnterField(screen_.firstEditable(), true);
 
     auto keyIndex = [this](const std::string& k) {
@@ -220,12 +234,14 @@ MaintenanceProgram::Ending MaintenanceProgram::EditFields() {
     const int first = screen_.firstEditable(), last = screen_.lastField;
     const bool groups = screen_.groups.size() > 1;
     for (;;) {
-        prog_.KeyReaderModes[0] = static_cast<int>(KeyModeOf(current_));
+        prog_.KeyReaderModes[0] = static_cast<int>(FieldKeyMode(screen_, current_));
         prog_.KeyReaderModes[1] = 0;
         PlaceCursor();
         const std::string k = prog_.WaitForKey();
         if (k.empty()) continue;
         const int code = static_cast<unsigned char>(k[0]);
+        const bool slashIgnored = slashIgnorable_;
+        slashIgnorable_ = false;
         if (altFlag(code)) {
             if (!screen_.fileScreen())
                 prog_.AlertUser();
@@ -332,7 +348,9 @@ MaintenanceProgram::Ending MaintenanceProgram::EditFields() {
         }
         // Typed into the field: printable characters only; control codes and
         // the codes of keys this screen does not use are refused.
-        if (k.size() == 1 && code >= 32 && code < 127)
+        if (code == '/' && FieldKeyMode(screen_, current_) == rt::KeyMode::DatePart) {
+            if (!slashIgnored) EndDatePart();
+        } else if (k.size() == 1 && code >= 32 && code < 127)
             TypeCharacter(k[0]);
         else
             rt::Beep();

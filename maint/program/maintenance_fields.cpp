@@ -6,7 +6,7 @@
 #include "frame/file_status.h"
 #include "frame/maintenance_browse.h"
 #include "frame/normalise_key.h"
-#include "frame/numeric_helpers.h"
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
 namespace kr::maint {
@@ -155,27 +155,58 @@ bool MaintenanceProgram::LookupSystemId(int f, LookupMode mode) {
 bool MaintenanceProgram::CheckChoiceField(int f, std::string_view letters) {
     const char c = ImageText(screen_.field(f), image_)[0];
     if (c != ' ' && letters.find(c) != std::string_view::npos) return true;
-    prog_.AlertUser();
+    // "ANSWER Y OR N", "ANSWER S OR D", ...
+    std::string reason = "ANSWER ";
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (i > 0) reason += " OR ";
+        reason += letters[i];
+    }
+    rt::RefuseInput(reason);
     return false;
+}
+
+// The label a refusal names a date by: the label of its month part.
+std::string MaintenanceProgram::DateLabel(int monthField) const {
+    return frame::Program::TrimText(screen_.field(monthField).label);
 }
 
 bool MaintenanceProgram::NormaliseDateField(int monthField, bool check) {
     prog_.UseNormalColours();
     std::string parts[3];
+    bool blank = true;
     for (int i = 0; i < 3; ++i) {
         const MaintenanceField& fd = screen_.field(monthField + i);
-        parts[i] = frame::ZeroPadNumber(ImageText(fd, image_), 2);
+        const std::string text = ImageText(fd, image_);
+        blank = blank && text.find_first_not_of(' ') == std::string::npos;
+        parts[i] = rt::PaddedDatePart(text).value_or(text);
         SetImageText(fd, image_, parts[i]);
         ShowField(monthField + i);
     }
     if (!check || DateIsValid(parts[0], parts[1], parts[2])) return true;
     prog_.UseAttentionColours();
     for (int i = 0; i < 3; ++i) ShowField(monthField + i);
-    prog_.AlertUser();
+    rt::RefuseInput(blank ? DateLabel(monthField) + " " + std::string(rt::RequiredText) : std::string(rt::InvalidDateText));
     rt::Pause(2000);
     prog_.UseNormalColours();
     for (int i = 0; i < 3; ++i) ShowField(monthField + i);
     return false;
+}
+
+// Every number field the user changed must be a number of its kind (a lone
+// "-" or "." is not); one shown from the record and left alone keeps its
+// stored bytes.
+int MaintenanceProgram::UnfinishedNumberField() {
+    for (int f = screen_.firstEditable(); f <= screen_.lastField; ++f) {
+        const MaintenanceField& fd = screen_.field(f);
+        if (!fd.numeric()) continue;
+        const std::string text = ImageText(fd, image_);
+        if (text == shownTexts_[static_cast<std::size_t>(f)]) continue;
+        if (!rt::NumberTextValue(FieldKeyMode(screen_, f), text)) {
+            rt::RefuseInput(rt::NotANumberText);
+            return f;
+        }
+    }
+    return 0;
 }
 
 int MaintenanceProgram::ValidateBeforeProcess(bool clearMode) {
@@ -209,6 +240,7 @@ int MaintenanceProgram::ValidateBeforeProcess(bool clearMode) {
     if (failed == 0 && !clearMode)
         for (int f = 3; f <= screen_.lastField - 3 && failed == 0; ++f)
             if (screen_.field(f).type == TypeDate && !NormaliseDateField(f)) failed = f;
+    if (failed == 0 && !clearMode) failed = UnfinishedNumberField();
     key_ = keptKey;
     keyNumber_ = keptKeyNumber;
     return failed;

@@ -7,7 +7,6 @@
 #include "frame/program.h"
 #include "maint/program/field_packing.h"
 #include "maint/program/screen_definitions.h"
-#include "platform/runtime/screen/number_keys.h"
 
 #include <optional>
 #include <string>
@@ -61,6 +60,8 @@ private:
     bool LookupSystemId(int f, LookupMode mode);
     bool CheckChoiceField(int f, std::string_view letters);
     bool NormaliseDateField(int monthField, bool check = true);
+    std::string DateLabel(int monthField) const;
+    int UnfinishedNumberField();
     // 0 when every check passes, else the field to go back to.
     int ValidateBeforeProcess(bool clearMode);
 
@@ -96,8 +97,9 @@ private:
     void RememberShown(const std::string& record);
     std::optional<std::string> CurrentPosition();
     void PlaceCursor();
-    rt::KeyMode KeyModeOf(int f) const;
-    bool IsDatePart(int f) const;
+    void EndDatePart();
+    void DrawLegend();
+    void ShowRefusal(std::string_view reason);
     std::string KeyLabel() const;
 
     frame::Program& prog_;
@@ -125,6 +127,9 @@ private:
     int current_ = 1;
     int offset_ = 1;
     bool insert_ = false;
+    // The field was reached by the date part before it filling itself, and
+    // nothing was typed in it yet.
+    bool slashIgnorable_ = false;
     bool clearMode_ = false;
     int lastRawStatus_ = 0;  // the record manager's own answer to the last call
 };

@@ -53,6 +53,11 @@ int MenuProgram::lockToken(int token) {
             if (++retries <= b_.LockRetryLimit) continue;
             retries = 0;
             if (status == frame::StatusRecordInUse) {
+                // A token this station took on the way is given up before the
+                // notice waits for the user: no other station may find it
+                // locked and be refused in the name of its last holder.
+                std::string unlock(30, ' ');
+                prog_.PerformFileOperation(LockSlot, frame::OpUnlock, unlock, 0);
                 holderNotice(token);
                 return 1;
             }

@@ -70,6 +70,7 @@ private:
     void applicationMissingNotice(const DefinitionItem& item);
     void showOptionDisabled(const DefinitionItem& item);
     void showAccessDenied();
+    void startShell();
     void conversionNotice();
     void companyDataNotice(const std::string& testedPath);
 

@@ -110,12 +110,8 @@ void MenuProgram::menuLoop() {
         if (key == KeyF6) {
             if (++f6Count_ == 4) {
                 f6Count_ = 0;
-                if (!prog_.settings().shellAllowed()) continue;
-                prog_.UseNormalColours();
-                rt::ClearScreen();
-                b_.ProgramParameter().clear();
-                prog_.ReturnProgram = b_.SystemCode + "SHELL";
-                chainModuleProgram(nullptr);
+                startShell();
+                startItem_ = item_;
                 drawMenu();
             }
             continue;
@@ -192,6 +188,27 @@ void MenuProgram::menuLoop() {
     }
 }
 
+// The shell key: the shell is an item of the menu's security (program
+// KRSHELL, option 0) and can be switched off in the installation settings;
+// either way a refusal is a notice and the menu stays where it was.
+void MenuProgram::startShell() {
+    DefinitionItem shell;
+    shell.text = "Shell";
+    shell.program = b_.SystemCode + "SHELL";
+    shell.optionNumber = 0;
+    if (!prog_.settings().shellAllowed()) {
+        showOptionDisabled(shell);
+        return;
+    }
+    if (!itemSecurityAllows(shell)) return;
+    prog_.UseNormalColours();
+    rt::ClearScreen();
+    // The shell runs its parameter as a command: the access level is not one.
+    b_.ProgramParameter().clear();
+    prog_.ReturnProgram = shell.program;
+    chainModuleProgram(nullptr);
+}
+
 void MenuProgram::waitForEscape() {
     prog_.ShowStatusLine(prog_.LastStatusMode, "<Esc>=Return to Menu");
     rt::HideCursor();
@@ -221,7 +238,9 @@ void MenuProgram::applicationMissingNotice(const DefinitionItem& item) {
 void MenuProgram::showOptionDisabled(const DefinitionItem& item) {
     const std::string title = prog_.ProgramTitle();
     prog_.SetProgramTitle(item.text);
-    prog_.PromptInput(0, 0, "This Option is currently disabled.", 0, {0, 1, 0, 1}, "");
+    // Row 24, centred: the status line on row 25 that waits for Esc would
+    // cover it.
+    prog_.PromptInput(24, 0, "This Option is currently disabled.", 0, {0, 1, 0, 1}, "");
     waitForEscape();
     prog_.SetProgramTitle(title);
 }

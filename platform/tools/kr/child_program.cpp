@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +81,7 @@ ProgramEnd runChild(const std::string& hostPath, const std::vector<std::string>&
     end.error = std::string("cannot start ") + end.program + ": " + std::strerror(errno);
     return end;
   }
+  const pid_t session = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     end.error = std::string("cannot start ") + end.program + ": " + std::strerror(errno);
@@ -94,6 +96,12 @@ ProgramEnd runChild(const std::string& hostPath, const std::vector<std::string>&
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A program never outlives its session: killed or not, when the session
+    // ends its program is hung up, and the record locks it holds (a lock
+    // group's token among them) go with it. The setting survives the exec
+    // and every chain after it.
+    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (::getppid() != session) ::_exit(129);
     // Nothing the session was given beyond the standard three goes on; the
     // report pipe is close-on-exec and so closes itself.
     if (reportPipe[1] > 3) ::syscall(SYS_close_range, 3u, static_cast<unsigned>(reportPipe[1] - 1), 0u);

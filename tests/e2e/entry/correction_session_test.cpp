@@ -211,8 +211,10 @@ TEST_P(CorrectionAgainstAnotherStation, OnlyAnUntouchedSelectionIsReplaced) {
 
     std::string keys = ToCorrection + ChangeFirstDebit + "<Signal LOADED> <WaitFor DONE> <F1>\n";
     // Refused: Enter on the notice, the typed change still on the screen, Esc
-    // and its question; at LOCK ACTIVE Esc leaves at once.
-    if (!c.replaced) keys += c.other == Other::Locks ? "<Esc>\n" : "<Enter> <Signal REFUSED> <WaitFor SEEN> <Esc> \"Y\" <Enter>\n";
+    // and its question. At LOCK ACTIVE Esc asks the same question: "N" keeps
+    // the lines, and F1 once the lock is gone replaces the selection.
+    if (c.other == Other::Locks) keys += "<Esc> \"N\" <Enter> <Signal KEPT> <WaitFor FREED> <F1>\n";
+    else if (!c.replaced) keys += "<Enter> <Signal REFUSED> <WaitFor SEEN> <Esc> \"Y\" <Enter>\n";
     keys += "<Esc>";
     const std::string logPath = (home / "screen.log").string();
     const pid_t pid = start("S1", keys, logPath);
@@ -236,6 +238,18 @@ TEST_P(CorrectionAgainstAnotherStation, OnlyAnUntouchedSelectionIsReplaced) {
     }
     }
     giveSignal("DONE");
+    if (holding) {
+        ASSERT_TRUE(awaitSignal("KEPT")) << readText(logPath);
+        const std::vector<std::string> work = workRecords();
+        ASSERT_FALSE(work.empty());
+        EXPECT_EQ(work[0], workLine("000200", "030124", "01", "BANK DEPOSIT", "10000001", "12.5", ""));
+        EXPECT_EQ(transactions(), dumpLines({A, B, C, February})) << "nothing changed yet";
+        std::string key(30, ' ');
+        std::string data;
+        kr::recman::call(kr::recman::kOpClose, key, 0, data, HolderFile);
+        holding = false;
+        giveSignal("FREED");
+    }
     if (!c.replaced && c.other != Other::Locks) {
         ASSERT_TRUE(awaitSignal("REFUSED")) << readText(logPath);
         // Nothing typed is lost: line 1 still holds the changed debit, on the
@@ -277,7 +291,7 @@ TEST_P(CorrectionAgainstAnotherStation, OnlyAnUntouchedSelectionIsReplaced) {
         EXPECT_EQ(transactions(), dumpLines({changedA, B, C, February, addedThere})) << "the added one left alone" << log;
         break;
     case Other::Locks:
-        EXPECT_EQ(transactions(), dumpLines({A, B, C, February})) << log;
+        EXPECT_EQ(transactions(), dumpLines({changedA, B, C, February})) << log;
         EXPECT_NE(log.find("LOCK ACTIVE"), std::string::npos) << log;
         break;
     }
@@ -297,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Stations, CorrectionAgainstAnotherStation,
                          ::testing::Values(OtherStationCase{"Changes", Other::Changes, false},
                                            OtherStationCase{"Removes", Other::Removes, false},
                                            OtherStationCase{"Adds", Other::Adds, true},
-                                           OtherStationCase{"Locks", Other::Locks, false}),
+                                           OtherStationCase{"Locks", Other::Locks, true}),
                          [](const ::testing::TestParamInfo<OtherStationCase>& info) { return info.param.name; });
 
 TEST_F(CorrectionSession, EscReturnsToTheMenuAndLeavesKrtranAsItWas) {

@@ -1,7 +1,8 @@
 // Recording while another station holds the numbering record "R1" with a
 // no-wait lock (here the test itself holds it): the automatic retries ride out
 // a short lock; a lock that stays brings up LOCK ACTIVE, where Enter retries
-// and Esc leaves with nothing in KRTRAN and the batch kept in the work file.
+// and Esc with "Y" to the abort question leaves with nothing in KRTRAN and
+// the batch kept in the work file.
 #include "tests/e2e/entry/entry_session_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ const std::string Check = workLine("000101", "031524", "03", "CHECK", "30000003"
 TEST_F(EntrySession, LockActiveEnterRetriesEscLeavesWithTheBatchInTheWorkFile) {
     NumberingHeld other(company);
     std::string keys = "<Enter>\n" + typedLine("01", "10", "") + typedLine("03", "", "4");
-    keys += "<F1> <Enter> <Esc>\n";                      // asked, retried, asked again, left
+    keys += "<F1> <Enter> <Esc> \"Y\" <Enter>\n";         // asked, retried, asked again, dropped
     keys += "<Signal BACK> <WaitFor CHECKED> <Enter>\n";  // on the menu, then entry again
     keys += "<Signal AGAIN> <WaitFor CHECKED_AGAIN> <Esc> <Esc>";
     const std::string logPath = (home / "screen.log").string();

@@ -122,6 +122,25 @@ TEST_F(EntrySession, EscWithoutChangesLeavesAtOnceAndWithChangesAsks) {
     EXPECT_EQ(krdb({"dump", company.string(), "KRTRAN"}), "");
 }
 
+TEST_F(EntrySession, OneStationAloneNumbersFromItsLastNumberAlsoDownward) {
+    // 100 and 101, stored 102; then 50 typed and 51 after it: stored 52.
+    std::string keys = "<Enter>\n" + typedLine("01", "1", "") + typedLine("01", "2", "") + "<F1>\n";
+    keys += "\"50\" <Enter> <Enter> \"01\" <Enter> <Enter> <Enter> \"3\" <Enter> <Enter>\n";
+    keys += typedLine("01", "4", "") + "<Signal FIRST> <WaitFor CHECKED> <F1> <Esc> <Esc>";
+    const std::string logPath = (home / "screen.log").string();
+    const pid_t pid = start("S1", keys, logPath);
+    ASSERT_TRUE(awaitSignal("FIRST")) << readText(logPath);
+    EXPECT_EQ(numberingDump(), dumpOf({numbering(102)}));
+    giveSignal("CHECKED");
+    ASSERT_EQ(finish(pid), 0) << readText(logPath);
+    EXPECT_EQ(krdb({"dump", company.string(), "KRTRAN"}),
+              dumpOf({transaction("000050", "031524", "01", "BANK DEPOSIT", "10000001", 3),
+                      transaction("000051", "031524", "01", "BANK DEPOSIT", "10000001", 4),
+                      transaction("000100", "031524", "01", "BANK DEPOSIT", "10000001", 1),
+                      transaction("000101", "031524", "01", "BANK DEPOSIT", "10000001", 2)}));
+    EXPECT_EQ(numberingDump(), dumpOf({numbering(52)}));
+}
+
 TEST_F(EntrySession, TwoStationsEnterAtOnce) {
     // Both stations start from next number 100 and record ten lines each; the
     // last writer's number stays.

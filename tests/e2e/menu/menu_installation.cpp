@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <chrono>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +78,18 @@ int MenuInstallation::Session(const std::string& station, const std::string& key
     ::waitpid(pid, &status, 0);
     log = testsupport::ReadFile(logPath);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int MenuInstallation::StartStation(const std::string& station, const std::string& keys) {
+    return Start(station, keys, {"KR_PROGRAM_DIR=" + programs(), "KR_SIGNAL_DIR=" + home()});
+}
+
+bool MenuInstallation::AwaitSignal(const std::string& name) const {
+    for (int i = 0; i < 3000; ++i) {
+        if (fs::exists(home() + "/" + name + ".signal")) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 int MenuInstallation::AreaByte(const std::string& station, int offset) const {

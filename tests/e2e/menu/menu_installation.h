@@ -41,6 +41,13 @@ public:
     int Session(const std::string& station, const std::string& keys, std::string& log,
                 const std::vector<std::string>& environment = {});
     int AreaByte(const std::string& station, int offset) const;
+
+    // kr --headless on `station` running beside other stations: the process
+    // (Finish gives its end and log). The key scripts' <Signal NAME> and
+    // <WaitFor NAME> meet in the installation directory.
+    int StartStation(const std::string& station, const std::string& keys);
+    // Whether a station gave the signal `name` within 30 seconds.
+    bool AwaitSignal(const std::string& name) const;
 };
 
 }  // namespace kr::menutest

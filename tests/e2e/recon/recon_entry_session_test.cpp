@@ -82,7 +82,7 @@ TEST_F(ReconEntrySession, WithPreviouslyVerifiedEveryItemUpToTheAsOfDateIsShown)
     std::string log;
     // The third line is the verified service charge: its bank field is
     // overwritten, typing all 11 places moves to the next line.
-    ASSERT_EQ(inst.Session(ToReconcileBalances + "<Down> <Down> \"-15.0000000\" \"7\" <F1>" + LeaveModule, log), 0) << log;
+    ASSERT_EQ(inst.Session(ToReconcileBalances + "<Down> <Down> \"-0000015.00\" \"7\" <F1>" + LeaveModule, log), 0) << log;
     const std::string page = ScreenWith(Screens(log), "--- KRRECENT");
     EXPECT_EQ(RowOf(page, 7), "000401 │ K/R │ 03/10/24 │ SERVICE CHARGE             │ -15        │ -15");
     std::vector<std::string> expected = Items();

@@ -382,4 +382,30 @@ TEST(ReportSelectionSession, ManualTransByDocumentNumberHasNoSecondRangeOnTheScr
     EXPECT_EQ(h[0].at("FieldValue6"), "[]");
 }
 
+TEST(ReportSelectionSession, ReconciliationReportBalanceAndDatesAreHandedOverAsTyped) {
+    Installation inst(TestName());
+    ASSERT_TRUE(inst.Load("KRACCNT", Padded("10000001FIRST NATIONAL", 55) + "\n"));
+    ASSERT_EQ(inst.error(), "");
+    // Print & post the reconciliation (report 6): the account, the statement
+    // date as "3/31/24", the balance "1,234.56" (its comma refused as it is
+    // typed); F1 with the reconciliation date blank is refused and says so;
+    // the date typed, F1 processes to the screen.
+    std::string keys = "<Down> <Down> <Down> <Down> <Down> <Down> <Enter> <Down> <Enter> ";
+    keys += "<Enter> <Enter> \"10000001\" \"3/31/24\" \"1,234.56\" <Enter> <Alt+O> <F1> ";
+    keys += "\"032924\" \"y\" <F1> <Down> <Enter> <Esc> <Esc> <Esc>";
+    std::string log;
+    ASSERT_EQ(inst.Session(keys, log), 0) << log;
+    EXPECT_NE(log.find("NOT A NUMBER"), std::string::npos) << log;
+    EXPECT_NE(log.find("REQUIRED"), std::string::npos) << log;
+    const auto h = inst.HandOvers();
+    ASSERT_EQ(h.size(), 1u) << log;
+    EXPECT_EQ(h[0].at("program"), "KRRECRPT");
+    EXPECT_EQ(h[0].at("FieldValue6") + h[0].at("FieldValue7") + h[0].at("FieldValue8"), "[03][31][24]");
+    EXPECT_EQ(h[0].at("FieldValue9"), "[1234.56    ]");
+    EXPECT_EQ(h[0].at("FieldNumber9"), "1234.56");
+    EXPECT_EQ(h[0].at("FieldValue10") + h[0].at("FieldValue11") + h[0].at("FieldValue12"), "[03][29][24]");
+    EXPECT_EQ(h[0].at("FieldValue13"), "[Y]");
+}
+
+
 }  // namespace
