@@ -13,7 +13,6 @@
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/dates.h"
 
-
 namespace kr::entry {
 
 namespace {
