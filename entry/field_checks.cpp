@@ -13,7 +13,6 @@
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/dates.h"
 
-
 namespace kr::entry {
 
 namespace {
@@ -86,9 +85,11 @@ bool EntryProgram::dateCheck() {
     }
     if (rt::StoredDate(padded).isValid()) return true;
     for (int f : {2, 3, 4}) showField(f, line_, b_.AttentionForeground, b_.NormalForeground, false);
-    rt::RefuseInput(rt::InvalidDateText);
+    prog_.AlertUser();
     rt::Pause(2000);
     for (int f : {2, 3, 4}) showFieldNormal(f, line_);
+    // Keys typed during the flash were meant for the fields after the date.
+    rt::ExplainRefusal(rt::InvalidDateText);
     return false;
 }
 

@@ -29,7 +29,8 @@ std::string Program::WaitForKey() {
 
 std::string Program::GetKey() {
     lib::CancelTypeAhead();
-    return WaitForKey();
+    // A wait on a message takes every key: the numeric modes are the fields'.
+    return rt::ReadKey(0, KeyReaderModes[1], KeyReaderModes[2], block_.HelpContext);
 }
 
 std::string Program::PollKey() { return rt::CheckKey(); }

@@ -185,10 +185,13 @@ bool MaintenanceProgram::NormaliseDateField(int monthField, bool check) {
     if (!check || DateIsValid(parts[0], parts[1], parts[2])) return true;
     prog_.UseAttentionColours();
     for (int i = 0; i < 3; ++i) ShowField(monthField + i);
-    rt::RefuseInput(blank ? DateLabel(monthField) + " " + std::string(rt::RequiredText) : std::string(rt::InvalidDateText));
+    prog_.AlertUser();
     rt::Pause(2000);
     prog_.UseNormalColours();
     for (int i = 0; i < 3; ++i) ShowField(monthField + i);
+    // Keys typed during the flash were meant for the fields after the date.
+    rt::ExplainRefusal(blank ? DateLabel(monthField) + " " + std::string(rt::RequiredText)
+                             : std::string(rt::InvalidDateText));
     return false;
 }
 

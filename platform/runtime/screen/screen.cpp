@@ -139,6 +139,10 @@ void SetRefusalNotice(std::function<void(std::string_view reason)> show) {
 
 void RefuseInput(std::string_view reason) {
     core().backEnd->bell();
+    ExplainRefusal(reason);
+}
+
+void ExplainRefusal(std::string_view reason) {
     ClearTypeAhead();
     RefusalNotice& n = refusalNotice();
     if (n.show && !reason.empty()) {

@@ -77,10 +77,13 @@ void SetBeforeKeyWait(std::function<void()> work);
 // numbers and the help context are the callers' values; this run time has no
 // help window. A refusal reason still shown is cleared when the key comes.
 std::string ReadKey(int mode1 = 0, int mode2 = 0, int mode3 = 0, int helpContext = 0);
-// A refused key or field: the bell, the keys typed ahead dropped (they were
-// meant for what was refused) and the reason shown through the program's
-// refusal notice; the next key that ReadKey reads clears it again.
+// A refused key or field: the bell, then ExplainRefusal.
 void RefuseInput(std::string_view reason);
+// The keys typed ahead dropped (they were meant for what was refused) and the
+// reason shown through the program's refusal notice; the next key that
+// ReadKey reads clears it again. For a refusal that sounded already (a field
+// that flashes after its bell).
+void ExplainRefusal(std::string_view reason);
 // How the program shows a refusal reason on its message row: called with the
 // reason, and with "" to clear it. Without one a refusal only sounds.
 void SetRefusalNotice(std::function<void(std::string_view reason)> show);

@@ -1,6 +1,7 @@
 // The screen services on the headless screen: cells read back, save and
 // restore, attribute painting, status line, selectors, key waits and the
 // chain state.
+#include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,20 @@ TEST(ScreenState, TypeAheadOfThePreviousProgramIsReadFirst) {
     ClearTypeAhead();
     EXPECT_EQ(CheckKey(), "");
     EXPECT_EQ(ReadKey(), "\x1b");
+}
+
+TEST(ScreenState, ARefusedKeyDropsTheKeysTypedAheadAfterIt) {
+    // "1x23" typed ahead into a money field: the "x" is refused, and "23",
+    // meant to follow it, goes with it; the script's next key is read.
+    startWith("\"9\"");
+    const std::string typed{'\0', '1', '\0', 'x', '\0', '2', '\0', '3'};
+    const std::string state = withTypeAhead(screen::exportState(), typed);
+    startWith("\"9\"");
+    std::string error;
+    ASSERT_TRUE(screen::importState(state, &error)) << error;
+    const int money = static_cast<int>(KeyMode::Money);
+    EXPECT_EQ(ReadKey(money), "1");
+    EXPECT_EQ(ReadKey(money), "9");
 }
 
 TEST(ScreenState, TypeAheadComesBeforeAPollKeyAndPassedPollKeysCrossAChain) {

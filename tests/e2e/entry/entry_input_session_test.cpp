@@ -96,4 +96,16 @@ TEST_F(EntrySession, F1WithARefusedDateLeftInTheBatchRecordsNothing) {
     EXPECT_EQ(krdb({"dump", company.string(), "KRTRAN"}), "");
 }
 
+TEST_F(EntrySession, F1RefusesALoneSignAndNamesItsLine) {
+    // A debit of "-" alone is no number: F1 puts the cursor on it and says
+    // so; "5" typed there is recorded.
+    const std::string keys = "<Enter>\n" + typedLine("01", "-", "") + "<F1> \"5\" <F1> <Esc> <Esc>";
+    std::string log;
+    ASSERT_EQ(session(keys, log), 0) << log;
+    EXPECT_NE(log.find("NOT A NUMBER PG 1 LN 1"), std::string::npos) << log;
+    EXPECT_EQ(krdb({"dump", company.string(), "KRTRAN"}),
+              dumpOf({transaction("000100", "031524", "01", "BANK DEPOSIT", "10000001", 5)}))
+        << log;
+}
+
 }  // namespace
