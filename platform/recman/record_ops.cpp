@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/recman/directory.h"
@@ -55,11 +57,14 @@ void returnKey(const Handle& h, int keyPath, const std::string& record, std::str
   const KeyDefinition& def = h.key(keyPath);
   const std::size_t length = static_cast<std::size_t>(def.length());
   if (key.size() < length) key.resize(length, ' ');
-  std::size_t at = 0;
+  char* out = key.data();
   for (const Segment& seg : def.segments) {
-    const std::size_t n = static_cast<std::size_t>(seg.length);
-    key.replace(at, n, record, static_cast<std::size_t>(seg.position - 1), n);
-    at += n;
+    // A stored record shorter than its file's records (damage) gives blanks.
+    const std::size_t n = static_cast<std::size_t>(seg.length), from = static_cast<std::size_t>(seg.position - 1);
+    const std::size_t have = from < record.size() ? std::min(n, record.size() - from) : 0;
+    std::memcpy(out, record.data() + from, have);
+    if (have < n) std::memset(out + have, ' ', n - have);
+    out += n;
   }
 }
 
