@@ -87,6 +87,7 @@ void Directory::disconnect() {
   userTransaction_ = false;
   writeOpen_ = false;
   pending_.clear();
+  cacheKib_ = kCacheKib;
   sqlite3_close(db_);
   db_ = nullptr;
   catalogKnown_ = false;
@@ -172,10 +173,10 @@ int Directory::listFiles(std::vector<std::string>& names) {
   return rc == SQLITE_DONE ? kStatusOk : statusFromSqlite(rc);
 }
 
-int Directory::beginWrite() {
+int Directory::beginWrite(std::int64_t fileId) {
   if (userTransaction_) {
     if (sqlite3_get_autocommit(db_)) return kStatusTransactionState;  // rolled back by a failure
-    dropKeptReads();
+    dropKeptReads(fileId);
     return kStatusOk;
   }
   if (int s = checkAlive(); s != kStatusOk) return s;
@@ -199,6 +200,11 @@ int Directory::finishWrite(int status) {
 void Directory::endWriteState() {
   pending_.clear();
   writeOpen_ = false;
+  setCache(kCacheKib);
+}
+
+void Directory::setCache(int kib) {
+  if (kib != cacheKib_ && exec("PRAGMA cache_size=-" + std::to_string(kib)) == kStatusOk) cacheKib_ = kib;
 }
 
 int Directory::beginUserTransaction() {
@@ -208,6 +214,7 @@ int Directory::beginUserTransaction() {
   dropKeptReads();
   if (int s = exec("BEGIN IMMEDIATE"); s != kStatusOk) return s;
   userTransaction_ = true;
+  setCache(kTransactionCacheKib);
   for (Handle* h : handles_) {
     h->beforeTransaction = h->cursor;
     h->hasBeforeTransaction = true;
@@ -359,8 +366,10 @@ bool Directory::inUse(std::int64_t fileId) {
   return fd >= 0 && lockedElsewhere(fd, lockByte(fileId, 0));
 }
 
-void Directory::dropKeptReads() {
-  for (Handle* h : handles_) h->dropKept();
+void Directory::dropKeptReads(std::int64_t fileId) {
+  for (Handle* h : handles_) {
+    if (fileId == kEveryFile || h->file.id == fileId) h->dropKept();
+  }
 }
 
 }  // namespace kr::recman

@@ -22,9 +22,16 @@ struct Handle;
 inline constexpr const char* kDatabaseName = "records.sqlite";
 inline constexpr int kBusyWaitMs = 100;  // then the caller gets 85
 inline constexpr long kReadCheckMs = 100;
+// Page cache of a connection while a caller's transaction is open: a large
+// write transaction (a load, a posting pass) keeps its index pages here
+// instead of spilling them to the log. Outside one, SQLite's usual 2000 KiB.
+inline constexpr int kTransactionCacheKib = 65536;
+inline constexpr int kCacheKib = 2000;
 
 class Directory {
  public:
+  static constexpr std::int64_t kEveryFile = 0;  // file ids start at 1
+
   explicit Directory(std::string canonicalPath);
   ~Directory();
   Directory(const Directory&) = delete;
@@ -54,9 +61,11 @@ class Directory {
   bool hasCatalog();
 
   // Write transactions: a single write runs in its own unless a transaction
-  // of the caller is open. beginWrite takes the directory's write lock.
+  // of the caller is open. beginWrite takes the directory's write lock. A
+  // write to one file (fileId) inside the caller's transaction leaves the
+  // scans kept open on other files: they read the transaction's own state.
   bool inUserTransaction() const { return userTransaction_; }
-  int beginWrite();
+  int beginWrite(std::int64_t fileId = kEveryFile);
   int finishWrite(int status);
   int beginUserTransaction();
   int endUserTransaction();
@@ -81,7 +90,7 @@ class Directory {
   bool inUse(std::int64_t fileId);
 
   std::vector<Handle*>& handles() { return handles_; }
-  void dropKeptReads();
+  void dropKeptReads(std::int64_t fileId = kEveryFile);
 
  private:
   struct Pending {
@@ -91,6 +100,7 @@ class Directory {
   int loadPending(std::int64_t fileId, Pending*& out);
   int flushPending();
   void endWriteState();
+  void setCache(int kib);
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -100,6 +110,7 @@ class Directory {
   bool catalogKnown_ = false;
   bool userTransaction_ = false;
   bool writeOpen_ = false;
+  int cacheKib_ = kCacheKib;
   std::map<std::int64_t, Pending> pending_;
   int markerFd_ = -1;
   std::map<std::int64_t, int> openCounts_;

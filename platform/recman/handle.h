@@ -22,6 +22,15 @@ struct Place {
   std::int64_t pos = 0;
 };
 
+// A record as a read returns it.
+struct Row {
+  std::int64_t pos = 0;
+  std::int64_t ver = 0;
+  std::string data;
+  std::string key;  // ordered form
+  std::int64_t seq = 0;
+};
+
 struct Cursor {
   int keyPath = -1;            // key number of the last get, -1 before any
   Place place;
@@ -39,11 +48,13 @@ struct Handle {
   Cursor cursor;
   Cursor beforeTransaction;    // put back when the transaction is aborted
   bool hasBeforeTransaction = false;
+  bool loadSetAside = false;   // a load set the key indexes aside (record_load.cpp)
   int lockFd = -1;             // own open file description for record locks
   std::int64_t lockedPos = 0;  // 0: no record locked
   Statement* kept = nullptr;   // scan left open on the current place
   int keptDirection = 0;       // +1 forward, -1 backward
   std::unordered_map<int, Statement> reads;
+  Row lastRead;                // the buffers of the next get, kept to be reused
   Statement insert, update, fetchForWrite, remove;
 
   const KeyDefinition& key(int number) const {
