@@ -33,13 +33,29 @@ std::string TmuxTerminal::Screen() const { return Run({"capture-pane", "-p", "-t
 
 std::string TmuxTerminal::ColouredScreen() const { return Run({"capture-pane", "-e", "-N", "-p", "-t", target_}); }
 
-bool TmuxTerminal::WaitFor(const std::string& text, std::string& seen, int tries) const {
-    for (int i = 0; i < tries; ++i) {
-        seen = Screen();
-        if (seen.find(text) != std::string::npos) return true;
+namespace {
+
+// Reads `read` every 20 ms until `done` holds of it or `seconds` have passed.
+template <class Read, class Done>
+bool Until(Read&& read, Done&& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (done(read())) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
+}
+
+}  // namespace
+
+bool TmuxTerminal::WaitFor(const std::string& text, std::string& seen, int seconds) const {
+    return Until([&] { return seen = Screen(); }, [&](const std::string& s) { return s.find(text) != std::string::npos; },
+                 seconds);
+}
+
+bool TmuxTerminal::WaitWithout(const std::string& text, std::string& seen, int seconds) const {
+    return Until([&] { return seen = Screen(); }, [&](const std::string& s) { return s.find(text) == std::string::npos; },
+                 seconds);
 }
 
 std::string TmuxTerminal::Cursor() const {
@@ -51,8 +67,7 @@ std::string TmuxTerminal::Cursor() const {
 
 std::string TmuxTerminal::CursorAt(const std::string& expected) const {
     std::string c;
-    for (int i = 0; i < 500 && (c = Cursor()) != expected; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Until([&] { return c = Cursor(); }, [&](const std::string& now) { return now == expected; }, 60);
     return c;
 }
 
