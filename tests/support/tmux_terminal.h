@@ -34,6 +34,11 @@ public:
     bool WaitFor(const std::string& text, std::string& seen, int seconds = 60) const;
     // Waits until the pane no longer holds `text`, as WaitFor.
     bool WaitWithout(const std::string& text, std::string& seen, int seconds = 60) const;
+    // How the pane's program ended, once it has: "status N" or "signal N", as
+    // tmux tells it or, while tmux has not collected the program yet (it may
+    // mark the pane dead long before), as the program's process entry tells
+    // it; "still running" after `seconds`.
+    std::string Ending(int seconds = 60) const;
     // "row R column C shown|hidden", rows and columns from 1.
     std::string Cursor() const;
     // The cursor once it is at `expected`, or as it stands after 60 seconds.

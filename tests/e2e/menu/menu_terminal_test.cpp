@@ -119,7 +119,7 @@ TEST_F(MenuTerminal, RunShowsTheMenuArrowsMoveEscLeaves) {
     ASSERT_TRUE(watchFor("%session-changed")) << "the watcher is attached before the key: " << watched_;
     terminal_->SendKeys({"Escape"});
     EXPECT_TRUE(watchFor("RETURNING TO MASTER MENU")) << watched_;
-    ASSERT_TRUE(terminal_->WaitFor("Pane is dead (status 0", seen)) << "the session ended: " << seen;
+    EXPECT_EQ(terminal_->Ending(), "status 0") << "the session ended";
 }
 
 }  // namespace
