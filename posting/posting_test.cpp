@@ -380,8 +380,11 @@ TEST_F(PeriodEndPass, MissingR1IsReportedAndNothingIsPurged) {
 TEST_F(PeriodEndPass, EscAtTheWarningOrAtTheDateChangesNothing) {
     for (const char* keys : {"<Esc>", "<Enter> <Esc>"}) {
         prepare(keys, true);
-        PeriodEnd pe(*p);
-        EXPECT_EQ(pe.RunPeriodEnd(), PeriodEnd::Outcome::Left) << keys;
+        {
+            // The pass ends before its program, as in every program.
+            PeriodEnd pe(*p);
+            EXPECT_EQ(pe.RunPeriodEnd(), PeriodEnd::Outcome::Left) << keys;
+        }
         EXPECT_EQ(documents().size(), 4u);
         EXPECT_EQ(readFile(company, "KRONE")[1].substr(0, 8), "R1010199");
         p.reset();

@@ -115,23 +115,21 @@ void TransactionPosting::ShowPostingProgress() {
     p_.ShowMessageText(p_.Message);
 }
 
-// The log's writes run as steps of the trap: a refused write (a full disk)
-// shows the run-time error window, Enter writes again, Esc leaves through
-// the exit, which rolls the pass back.
+// The log's writes run as steps of the trap, a line a step: a refused write
+// (a full disk) shows the run-time error window, Enter writes that line
+// again, Esc leaves through the exit, which rolls the pass back.
 void TransactionPosting::PrintDetail(const records::ManualTransactionRecord& t) {
-    p_.runStep(PrintingLogStep, [&] {
-        if (log_.LineNumber > linesPerPage_ || log_.Started == 0) log_.PrintPageHeading();
-        log_.PrintLine(PostingDetailLine(t));
-    });
+    if (log_.LineNumber > linesPerPage_ || log_.Started == 0)
+        p_.runStep(PrintingLogStep, [&] { log_.PrintPageHeading(); });
+    p_.runStep(PrintingLogStep, [&] { log_.PrintLine(PostingDetailLine(t)); });
     totals_.add(t.amount());
     ++log_.LineNumber;
 }
 
 void TransactionPosting::PrintTotals() {
-    p_.runStep(PrintingLogStep, [&] {
-        if (log_.LineNumber + 3 > linesPerPage_) log_.PrintPageHeading();
-        for (const std::string& line : PostingTotalLines(totals_)) log_.PrintLine(line);
-    });
+    if (log_.LineNumber + 3 > linesPerPage_) p_.runStep(PrintingLogStep, [&] { log_.PrintPageHeading(); });
+    for (const std::string& line : PostingTotalLines(totals_))
+        p_.runStep(PrintingLogStep, [&] { log_.PrintLine(line); });
     log_.LineNumber += 3;
 }
 

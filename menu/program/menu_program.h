@@ -73,6 +73,7 @@ private:
     void startShell();
     void conversionNotice();
     void companyDataNotice(const std::string& testedPath);
+    void damagedCompanyNotice(const std::string& database, int status);
 
     // security and lock groups
     bool itemSecurityAllows(const DefinitionItem& item);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -19,6 +20,8 @@ struct FaultState {
 };
 
 std::mutex faultMutex;
+// Whether a fault is in place: without one a write pays one atomic load.
+std::atomic<bool> armed{false};
 
 FaultState& state() {
     static FaultState s = [] {
@@ -30,6 +33,7 @@ FaultState& state() {
             std::fprintf(stderr, "KR_WRITE_FAULT: %s\n", problem.c_str());
             std::_Exit(2);
         }
+        armed = initial.fault.failFrom != 0;
         return initial;
     }();
     return s;
@@ -74,9 +78,13 @@ bool parseWriteFault(std::string_view text, std::string_view program, WriteFault
 void setWriteFault(const WriteFault& fault) {
     std::lock_guard lock(faultMutex);
     state() = {fault, 0};
+    armed = fault.failFrom != 0;
 }
 
 int nextWriteFault() {
+    static const bool environmentRead = (state(), true);  // once, at the first write
+    (void)environmentRead;
+    if (!armed) return 0;
     std::lock_guard lock(faultMutex);
     FaultState& s = state();
     if (s.fault.failFrom == 0) return 0;
