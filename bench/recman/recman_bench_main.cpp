@@ -1,7 +1,10 @@
 // The record manager side by side with the same work done directly on SQLite
 // with prepared statements, on KRRECON-shaped records (75 bytes, four keys):
-// inserts inside one transaction, a full Get Next scan along key 1, and random
-// Get Equal on key 0. Prints the ratios at the end.
+// inserts inside one transaction, full Get Next scans along key 1 and key 3,
+// and random Get Equal on key 0. The direct side inserts into a table with
+// plain indexes (the least a write can cost) and reads in key order through
+// the best index it can have, a covering one made after the load. Prints the
+// ratios at the end.
 //
 //   recman_bench [--sizes=100000,1000000] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/recman/directory.h"
 #include "platform/recman/record_manager.h"
 
 namespace {
@@ -102,15 +106,19 @@ void recmanLoad(const std::string& dir, const std::vector<std::string>& recs) {
 
 struct Db {
   sqlite3* db = nullptr;
-  explicit Db(const std::string& dir) {
+  // The record manager's connection settings, in a transaction (the larger
+  // page cache) or not.
+  Db(const std::string& dir, bool writing) {
     sqlite3_open_v2((dir + "/direct.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-" +
+                                std::to_string(writing ? rm::kTransactionCacheKib : rm::kCacheKib);
+    sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
   }
   ~Db() { sqlite3_close(db); }
 };
 
 void directLoad(const std::string& dir, const std::vector<std::string>& recs) {
-  Db d(dir);
+  Db d(dir, true);
   sqlite3_exec(d.db,
                "CREATE TABLE t(pos INTEGER PRIMARY KEY, data BLOB NOT NULL, k0 BLOB NOT NULL, k1 BLOB NOT NULL, "
                "k2 BLOB NOT NULL, k3 BLOB NOT NULL);"
@@ -130,7 +138,8 @@ void directLoad(const std::string& dir, const std::vector<std::string>& recs) {
   sqlite3_finalize(st);
 }
 
-// One loaded directory per size, holding both databases.
+// One loaded directory per size, holding both databases; the direct one gets
+// covering indexes for its key-order reads.
 const std::string& loaded(int n) {
   static std::map<int, std::unique_ptr<Scratch>> dirs;
   auto& d = dirs[n];
@@ -138,6 +147,9 @@ const std::string& loaded(int n) {
     d = std::make_unique<Scratch>();
     recmanLoad(d->path(), records(n));
     directLoad(d->path(), records(n));
+    Db db(d->path(), true);
+    sqlite3_exec(db.db, "CREATE INDEX t1c ON t(k1, pos, data); CREATE INDEX t3c ON t(k3, pos, data)", nullptr,
+                 nullptr, nullptr);
   }
   return d->path();
 }
@@ -172,7 +184,7 @@ void Insert_sqlite(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void ScanKey1_recman(benchmark::State& state) {
+void scanRecman(benchmark::State& state, int keyNumber) {
   const int n = static_cast<int>(state.range(0));
   const std::string& dir = loaded(n);
   std::string key = dir + "/KRRECON" + '\0', data;
@@ -180,7 +192,8 @@ void ScanKey1_recman(benchmark::State& state) {
   for (auto _ : state) {
     key.assign(30, ' ');
     long seen = 0;
-    for (int s = rm::call(rm::kOpGetFirst, key, 1, data, 1); s == 0; s = rm::call(rm::kOpGetNext, key, 1, data, 1))
+    for (int s = rm::call(rm::kOpGetFirst, key, keyNumber, data, 1); s == 0;
+         s = rm::call(rm::kOpGetNext, key, keyNumber, data, 1))
       ++seen;
     if (seen != n) state.SkipWithError("scan lost records");
   }
@@ -188,11 +201,11 @@ void ScanKey1_recman(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void ScanKey1_sqlite(benchmark::State& state) {
+void scanSqlite(benchmark::State& state, const char* sql) {
   const int n = static_cast<int>(state.range(0));
-  Db d(loaded(n));
+  Db d(loaded(n), false);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(d.db, "SELECT data, k1 FROM t ORDER BY k1, pos", -1, &st, nullptr);
+  sqlite3_prepare_v2(d.db, sql, -1, &st, nullptr);
   std::string data, key;
   for (auto _ : state) {
     long seen = 0;
@@ -207,6 +220,11 @@ void ScanKey1_sqlite(benchmark::State& state) {
   sqlite3_finalize(st);
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+void ScanKey1_recman(benchmark::State& state) { scanRecman(state, 1); }
+void ScanKey1_sqlite(benchmark::State& state) { scanSqlite(state, "SELECT data, k1 FROM t INDEXED BY t1c ORDER BY k1, pos"); }
+void ScanKey3_recman(benchmark::State& state) { scanRecman(state, 3); }
+void ScanKey3_sqlite(benchmark::State& state) { scanSqlite(state, "SELECT data, k3 FROM t INDEXED BY t3c ORDER BY k3, pos"); }
 
 std::vector<std::string> lookupKeys(int n) {
   std::mt19937 rng(777);
@@ -234,7 +252,7 @@ void GetEqualKey0_recman(benchmark::State& state) {
 
 void GetEqualKey0_sqlite(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Db d(loaded(n));
+  Db d(loaded(n), false);
   const auto keys = lookupKeys(n);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(d.db, "SELECT data, k0 FROM t WHERE k0 = ?1 ORDER BY pos LIMIT 1", -1, &st, nullptr);
@@ -294,6 +312,7 @@ int main(int argc, char** argv) {
   const Pair pairs[] = {
       {"Insert", Insert_recman, Insert_sqlite, 2.0, true},
       {"ScanKey1", ScanKey1_recman, ScanKey1_sqlite, 1.5, true},
+      {"ScanKey3", ScanKey3_recman, ScanKey3_sqlite, 1.5, true},
       {"GetEqualKey0", GetEqualKey0_recman, GetEqualKey0_sqlite, 1.5, false},
   };
   for (int n : sizes) {

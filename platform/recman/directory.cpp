@@ -87,6 +87,7 @@ void Directory::disconnect() {
   userTransaction_ = false;
   writeOpen_ = false;
   pending_.clear();
+  cacheKib_ = kCacheKib;
   sqlite3_close(db_);
   db_ = nullptr;
   catalogKnown_ = false;
@@ -199,6 +200,11 @@ int Directory::finishWrite(int status) {
 void Directory::endWriteState() {
   pending_.clear();
   writeOpen_ = false;
+  setCache(kCacheKib);
+}
+
+void Directory::setCache(int kib) {
+  if (kib != cacheKib_ && exec("PRAGMA cache_size=-" + std::to_string(kib)) == kStatusOk) cacheKib_ = kib;
 }
 
 int Directory::beginUserTransaction() {
@@ -208,6 +214,7 @@ int Directory::beginUserTransaction() {
   dropKeptReads();
   if (int s = exec("BEGIN IMMEDIATE"); s != kStatusOk) return s;
   userTransaction_ = true;
+  setCache(kTransactionCacheKib);
   for (Handle* h : handles_) {
     h->beforeTransaction = h->cursor;
     h->hasBeforeTransaction = true;

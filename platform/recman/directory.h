@@ -22,6 +22,11 @@ struct Handle;
 inline constexpr const char* kDatabaseName = "records.sqlite";
 inline constexpr int kBusyWaitMs = 100;  // then the caller gets 85
 inline constexpr long kReadCheckMs = 100;
+// Page cache of a connection while a caller's transaction is open: a large
+// write transaction (a load, a posting pass) keeps its index pages here
+// instead of spilling them to the log. Outside one, SQLite's usual 2000 KiB.
+inline constexpr int kTransactionCacheKib = 65536;
+inline constexpr int kCacheKib = 2000;
 
 class Directory {
  public:
@@ -91,6 +96,7 @@ class Directory {
   int loadPending(std::int64_t fileId, Pending*& out);
   int flushPending();
   void endWriteState();
+  void setCache(int kib);
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -100,6 +106,7 @@ class Directory {
   bool catalogKnown_ = false;
   bool userTransaction_ = false;
   bool writeOpen_ = false;
+  int cacheKib_ = kCacheKib;
   std::map<std::int64_t, Pending> pending_;
   int markerFd_ = -1;
   std::map<std::int64_t, int> openCounts_;

@@ -58,6 +58,12 @@ std::string updateSql(const FileInfo& file) {
   return sql + " WHERE pos = ?" + std::to_string(3 + nkeys);
 }
 
+std::string fetchForWriteSql(const FileInfo& file) {
+  return "SELECT ver, data FROM " + file.table() + " WHERE pos = ?1";
+}
+
+std::string deleteSql(const FileInfo& file) { return "DELETE FROM " + file.table() + " WHERE pos = ?1"; }
+
 std::string createTableSql(const FileInfo& file) {
   std::string sql = "CREATE TABLE " + file.table() +
                     "(pos INTEGER PRIMARY KEY, ver INTEGER NOT NULL, data BLOB NOT NULL";
@@ -66,12 +72,6 @@ std::string createTableSql(const FileInfo& file) {
     if (file.def.keys[i].duplicates) sql += ", " + s(static_cast<int>(i)) + " INTEGER NOT NULL";
   }
   return sql + ")";
-}
-
-std::string createIndexSql(const FileInfo& file, int key) {
-  const bool dup = file.def.keys[static_cast<std::size_t>(key)].duplicates;
-  return std::string(dup ? "CREATE INDEX " : "CREATE UNIQUE INDEX ") + file.table() + "_" + k(key) +
-         " ON " + file.table() + "(" + k(key) + (dup ? ", " + s(key) : std::string()) + ")";
 }
 
 }  // namespace kr::recman

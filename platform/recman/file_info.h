@@ -24,7 +24,8 @@ std::string readSql(const FileInfo& file, ReadKind kind, int key);
 std::string insertSql(const FileInfo& file);
 // ?1 data, ?2 new sequence, ?3.. the ordered keys, then ?(3 + keys) the position.
 std::string updateSql(const FileInfo& file);
+std::string fetchForWriteSql(const FileInfo& file);  // ver, data of position ?1
+std::string deleteSql(const FileInfo& file);         // the record at position ?1
 std::string createTableSql(const FileInfo& file);
-std::string createIndexSql(const FileInfo& file, int key);
 
 }  // namespace kr::recman

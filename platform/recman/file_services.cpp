@@ -3,6 +3,7 @@
 // directory's database.
 #include <sys/stat.h>
 
+#include "platform/recman/key_layout.h"
 #include "platform/recman/record_manager.h"
 #include "platform/recman/registry.h"
 #include "platform/recman/template_format.h"
@@ -85,7 +86,9 @@ int addFile(Directory& d, const std::string& name, const FileDefinition& def,
   if (int s = statusFromSqlite(add.step()); s != kStatusOk) return s;
   if (int s = run(d, createTableSql(info)); s != kStatusOk) return s;
   for (std::size_t k = 0; k < def.keys.size(); ++k) {
-    if (int s = run(d, createIndexSql(info, static_cast<int>(k))); s != kStatusOk) return s;
+    for (const std::string& sql : keyIndexSql(info, static_cast<int>(k))) {
+      if (int s = run(d, sql); s != kStatusOk) return s;
+    }
   }
   out = std::move(info);
   return kStatusOk;

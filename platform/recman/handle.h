@@ -39,6 +39,7 @@ struct Handle {
   Cursor cursor;
   Cursor beforeTransaction;    // put back when the transaction is aborted
   bool hasBeforeTransaction = false;
+  bool loadSetAside = false;   // a load set the key indexes aside (record_load.cpp)
   int lockFd = -1;             // own open file description for record locks
   std::int64_t lockedPos = 0;  // 0: no record locked
   Statement* kept = nullptr;   // scan left open on the current place

@@ -2,6 +2,7 @@
 // closes handles, and hands the rest to the record operations.
 #include "platform/recman/record_manager.h"
 
+#include "platform/recman/key_layout.h"
 #include "platform/recman/record_ops.h"
 #include "platform/recman/registry.h"
 
@@ -24,6 +25,8 @@ int openFile(std::string& key, int mode, int fileNumber) {
     releaseIfUnused(d);
     return s;
   }
+  // A file not yet upgraded reads right either way; the next open tries again.
+  upgradeKeyIndexes(d, info);
   auto h = std::make_unique<Handle>();
   h->fileNumber = fileNumber;
   h->dir = &d;

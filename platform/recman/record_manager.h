@@ -50,6 +50,18 @@ int listFiles(std::string_view hostDir, std::vector<std::string>& names);
 // other stations work.
 int backupDirectory(std::string_view hostDir, std::string_view outputFile);
 
+// Loads of many records (kr-db load) into the file open on fileNumber, in a
+// transaction of their own: beginLoad starts it (the statuses of Begin
+// Transaction, 106 for a read-only open), loadRecord inserts one record (the
+// statuses of Insert), endLoad commits and abortLoad undoes it all. A file
+// that is empty when the load begins has its record-carrying key indexes set
+// aside until endLoad builds them in one pass, so the time grows with the
+// records and not faster; a file with records takes them as Insert does.
+int beginLoad(int fileNumber);
+int loadRecord(int fileNumber, const std::string& record);
+int endLoad(int fileNumber);
+int abortLoad(int fileNumber);
+
 // Ends the reads kept open for fast Get Next; called before every key wait so
 // an idle station keeps no read open.
 void dropKeptReads();

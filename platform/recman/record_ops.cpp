@@ -38,9 +38,10 @@ Statement* readStatement(Handle& h, ReadKind kind, int key, int& status) {
   return &it->second;
 }
 
-Statement* writeStatement(Handle& h, Statement& slot, const std::string& sql, int& status) {
+// The SQL is made only when the handle has no prepared statement yet.
+Statement* writeStatement(Handle& h, Statement& slot, std::string (*sql)(const FileInfo&), int& status) {
   if (!slot.valid()) {
-    slot = Statement(h.dir->db(), sql);
+    slot = Statement(h.dir->db(), sql(h.file));
     if (!slot.valid()) {
       status = statusFromSqlite(slot.prepareResult());
       return nullptr;
@@ -179,8 +180,7 @@ int prepareWrite(Handle& h, Row& old, bool& tookLock) {
     tookLock = true;
   }
   int status = kStatusOk;
-  Statement* st = writeStatement(h, h.fetchForWrite,
-                                 "SELECT ver, data FROM " + h.file.table() + " WHERE pos = ?1", status);
+  Statement* st = writeStatement(h, h.fetchForWrite, fetchForWriteSql, status);
   if (st) {
     st->reset();
     st->bind(1, pos);
@@ -277,7 +277,7 @@ int insertRecord(Handle& h, std::string& key, int keyNumber, const std::string& 
   std::int64_t pos = 0;
   s = d.nextCounter(h.file.id, pos);
   if (s == kStatusOk) {
-    Statement* st = writeStatement(h, h.insert, insertSql(h.file), s);
+    Statement* st = writeStatement(h, h.insert, insertSql, s);
     if (st) {
       st->reset();
       st->bind(1, pos);
@@ -326,7 +326,7 @@ int updateRecord(Handle& h, std::string& key, const std::string& data) {
   std::int64_t seq = 0;
   if (s == kStatusOk && anyChanged) s = d.nextCounter(h.file.id, seq);
   if (s == kStatusOk) {
-    Statement* st = writeStatement(h, h.update, updateSql(h.file), s);
+    Statement* st = writeStatement(h, h.update, updateSql, s);
     if (st) {
       st->reset();
       st->bind(1, data);
@@ -370,7 +370,7 @@ int deleteRecord(Handle& h) {
   bool tookLock = false;
   s = prepareWrite(h, old, tookLock);
   if (s == kStatusOk) {
-    Statement* st = writeStatement(h, h.remove, "DELETE FROM " + h.file.table() + " WHERE pos = ?1", s);
+    Statement* st = writeStatement(h, h.remove, deleteSql, s);
     if (st) {
       st->reset();
       st->bind(1, h.cursor.currentPos);

@@ -143,8 +143,7 @@ int dumpCommand(const std::vector<std::string>& args, std::ostream& out) {
 int loadCommand(const std::vector<std::string>& args, std::istream& in) {
   need(args, 3);
   OpenFile f(args[1], args[2], kOpenNormal);
-  std::string key(static_cast<std::size_t>(kMaxKeyLength), ' '), data;
-  int status = rmCall(kOpBeginTransaction, key, 0, data);
+  int status = beginLoad(kFile);
   if (status != kStatusOk) throw Failure{args[2] + ": cannot start the load: " + statusText(status)};
   std::string line, record, why;
   long lineNo = 0;
@@ -157,15 +156,15 @@ int loadCommand(const std::vector<std::string>& args, std::istream& in) {
     } else if (record.size() != static_cast<std::size_t>(f.def().recordLength)) {
       failure = where + std::to_string(record.size()) + " bytes, the record length is " +
                 std::to_string(f.def().recordLength);
-    } else if ((status = rmCall(kOpInsert, key, 0, record)) != kStatusOk) {
+    } else if ((status = loadRecord(kFile, record)) != kStatusOk) {
       failure = where + "insert refused: " + statusText(status);
     }
   }
   if (!failure.empty()) {
-    rmCall(kOpAbortTransaction, key, 0, data);
+    abortLoad(kFile);
     throw Failure{failure + "; nothing was loaded"};
   }
-  status = rmCall(kOpEndTransaction, key, 0, data);
+  status = endLoad(kFile);
   if (status != kStatusOk) throw Failure{args[2] + ": load not kept: " + statusText(status)};
   return kExitOk;
 }
