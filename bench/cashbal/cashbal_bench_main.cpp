@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -220,6 +221,13 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
 
     const double s = Median(summary), d = Median(detail), m = Median(menuOnly), l = Median(ledger),
                  h = Median(hledger), q = Median(sqlite);
+    // For profiling the programs by hand: the installation stays, moved aside.
+    if (std::getenv("KR_BENCH_KEEP") != nullptr) {
+        std::filesystem::remove_all(inst.home() + ".kept");
+        std::filesystem::rename(inst.home(), inst.home() + ".kept");
+        std::filesystem::create_directories(inst.home());
+        std::fprintf(stderr, "installation kept in %s.kept\n", inst.home().c_str());
+    }
     state.counters["items"] = count;
     state.counters["kr_summary_s"] = s;
     state.counters["kr_detail_s"] = d;

@@ -124,7 +124,7 @@ void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::strin
         const int match = frame::MatchSelectionRange(b, 1, file.slot, rules);
         if (match == frame::RangeBeyond) break;
         if (match == frame::RangeOutside) continue;
-        const std::string record = b.RecordBuffer[slot];
+        const std::string& record = b.RecordBuffer[slot];
         if (!Taken(file, record, asOf)) continue;
         const std::string work = file.source == CashSource::Accounts
                                      ? CashOpeningRecord(record.substr(0, 8))

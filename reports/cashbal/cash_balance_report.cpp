@@ -151,13 +151,22 @@ void CashBalanceReport::ReadCashAccountForReport(const std::string& account) {
 }
 
 void CashBalanceReport::PrintDetailLine(const CashWorkItem& item) {
-    std::string line = item.mm + "/" + item.dd + "/" + item.yy + "   " + item.description + "   " + item.document +
-                       std::string(4, ' ');
-    if (item.amount > 0)
-        line = At(line, 57, Amount18(item.amount) + std::string(6, ' '));
-    else
-        line = At(line, 84, Amount18(std::fabs(item.amount)));
-    w_.PrintText(At(line, 104, Amount21(totals_.running)));
+    std::string line;
+    line.reserve(132);
+    line.append(item.mm).append("/").append(item.dd).append("/").append(item.yy).append("   ");
+    line.append(item.description).append("   ").append(item.document).append(4, ' ');
+    const auto at = [&line](int column, const std::string& text) {
+        if (line.size() < static_cast<std::size_t>(column - 1)) line.resize(static_cast<std::size_t>(column - 1), ' ');
+        line += text;
+    };
+    if (item.amount > 0) {
+        at(57, Amount18(item.amount));
+        line.append(6, ' ');
+    } else {
+        at(84, Amount18(std::fabs(item.amount)));
+    }
+    at(104, Amount21(totals_.running));
+    w_.PrintText(line);
 }
 
 void CashBalanceReport::PrintAccountTotals() {

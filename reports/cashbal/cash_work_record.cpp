@@ -19,6 +19,18 @@ std::string Field(std::string_view record, int position, int length) {
     return text;
 }
 
+// The same, added to `out`.
+void AppendField(std::string& out, std::string_view record, int position, int length) {
+    const auto at = static_cast<std::size_t>(position - 1);
+    std::size_t taken = 0;
+    if (at < record.size()) {
+        const std::string_view part = record.substr(at, static_cast<std::size_t>(length));
+        out.append(part);
+        taken = part.size();
+    }
+    out.append(static_cast<std::size_t>(length) - taken, ' ');
+}
+
 struct ItemLayout {
     int document;
     int documentLength;
@@ -77,8 +89,9 @@ char BankBookKind(char systemId) {
 }
 
 std::string CashItemDate(const CashSourceFile& file, std::string_view record) {
-    const std::string mmddyy = Field(record, file.datePosition, 6);
-    return mmddyy.substr(4, 2) + mmddyy.substr(0, 4);
+    std::string mmddyy;
+    AppendField(mmddyy, record, file.datePosition, 6);
+    return {mmddyy[4], mmddyy[5], mmddyy[0], mmddyy[1], mmddyy[2], mmddyy[3]};
 }
 
 std::string CashSortYear(std::string_view yy) {
@@ -94,18 +107,21 @@ std::string CashPrintYear(std::string_view sortYear) {
 std::string CashItemRecord(CashSource source, std::string_view record) {
     const CashSourceFile& file = FileOf(source);
     const ItemLayout layout = LayoutOf(source);
-    std::string r = Field(record, file.accountPosition, 8);
+    std::string r;
+    r.reserve(CashWorkRecordLength);
+    AppendField(r, record, file.accountPosition, 8);
     const std::string yymmdd = CashItemDate(file, record);
-    r += CashSortYear(yymmdd.substr(0, 2)) + yymmdd.substr(2);
+    r += CashSortYear(std::string_view(yymmdd).substr(0, 2));
+    r.append(yymmdd, 2, 4);
     switch (source) {
-    case CashSource::BankBook: r += BankBookKind(Field(record, 7, 1)[0]); break;
+    case CashSource::BankBook: r += BankBookKind(record.size() >= 7 ? record[6] : ' '); break;
     case CashSource::Receivables: r += '0'; break;
     default: r += '1'; break;
     }
-    const std::string document = Field(record, layout.document, layout.documentLength);
-    r += layout.documentLength == 5 ? "0" + document : document;
-    r += Field(record, layout.description, 30);
-    r += Field(record, layout.amount, 8);
+    if (layout.documentLength == 5) r += '0';
+    AppendField(r, record, layout.document, layout.documentLength);
+    AppendField(r, record, layout.description, 30);
+    AppendField(r, record, layout.amount, 8);
     r += source == CashSource::Payroll ? 'Y' : 'N';
     return r;
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/values/print_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -225,11 +226,28 @@ void formatItem(std::string_view picture, const Element& field, const PrintItem&
     if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
-std::string printItems(std::string_view picture, const PrintItem* items, std::size_t count) {
-    const std::vector<Element> elements = parsePicture(picture);
+// The pictures parsed last: a report prints a few pictures over and over.
+const std::vector<Element>& parsedPicture(std::string_view picture) {
+    struct Parsed {
+        std::string picture;
+        std::vector<Element> elements;
+    };
+    static thread_local std::array<Parsed, 8> parsed;
+    static thread_local std::size_t next = 0;
+    for (const Parsed& p : parsed)
+        if (!p.elements.empty() && p.picture == picture) return p.elements;
+    std::vector<Element> elements = parsePicture(picture);
     bool hasField = false;
     for (const Element& e : elements) hasField = hasField || e.kind != Element::Kind::kLiteral;
     if (!hasField) refuse(picture, "no field to print into");
+    Parsed& slot = parsed[next++ % parsed.size()];
+    slot.picture = std::string(picture);
+    slot.elements = std::move(elements);
+    return slot.elements;
+}
+
+std::string printItems(std::string_view picture, const PrintItem* items, std::size_t count) {
+    const std::vector<Element>& elements = parsedPicture(picture);
     if (count == 0) refuse(picture, "nothing to print");
 
     std::string out;
