@@ -39,6 +39,10 @@ using testsupport::RunProgram;
 const std::string MenuToCashBalance =
     "<Down> <Down> <Down> <Down> <Down> <Enter> <Down> <Down> <Down> <Down> <Down> <Enter>\n";
 const std::string DiskOutput = "<Down> <Down> <Enter> \"CASHBAL\" <Enter>\n";
+// The installation's printer LPT1 writes to spool/lpt1.prn: a report to disk
+// without the viewer, whose headless form copies the whole report into the
+// screen log.
+const std::string PrinterOutput = "<Enter>\n";
 const std::string LeaveModule = "<Esc> <Esc>";
 
 std::string Parameters(const std::string& kind) {
@@ -182,7 +186,7 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     }
     const int runs = count <= 100000 ? 3 : 1;
 
-    std::vector<double> summary, detail, menuOnly, ledger, hledger, sqlite;
+    std::vector<double> summary, detail, summaryPrinted, detailPrinted, menuOnly, ledger, hledger, sqlite;
     std::string report;
     bool sessionsEnded = true;
     for (auto _ : state) {
@@ -200,6 +204,16 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
             sessionsEnded = inst.Session(MenuToCashBalance + Parameters("D") + DiskOutput + LeaveModule, log) == 0 &&
                             sessionsEnded;
             detail.push_back(Seconds(start));
+            for (auto [kind, times] : {std::pair{"S", &summaryPrinted}, {"D", &detailPrinted}}) {
+                std::filesystem::remove(inst.home() + "/spool/lpt1.prn");
+                start = Clock::now();
+                sessionsEnded = inst.Session(MenuToCashBalance + Parameters(kind) + PrinterOutput + LeaveModule, log) ==
+                                    0 &&
+                                sessionsEnded;
+                times->push_back(Seconds(start));
+            }
+            sessionsEnded = sessionsEnded && std::filesystem::file_size(inst.home() + "/spool/lpt1.prn") >
+                                                 std::filesystem::file_size(inst.work() + "/CASHBAL.OUT") / 2;
             int status = 0;
             ledger.push_back(TimeProgram({ProgramPath("ledger"), "-f", journal, "bal"}, status));
             sqlite.push_back(SqliteKeyOrderSeconds(inst.home() + "/direct.sqlite", book.items));
@@ -220,7 +234,7 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     else if (!agree) state.SkipWithError("the cash balances differ from ledger's");
 
     const double s = Median(summary), d = Median(detail), m = Median(menuOnly), l = Median(ledger),
-                 h = Median(hledger), q = Median(sqlite);
+                 h = Median(hledger), q = Median(sqlite), sp = Median(summaryPrinted), dp = Median(detailPrinted);
     // For profiling the programs by hand: the installation stays, moved aside.
     if (std::getenv("KR_BENCH_KEEP") != nullptr) {
         std::filesystem::remove_all(inst.home() + ".kept");
@@ -231,6 +245,8 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     state.counters["items"] = count;
     state.counters["kr_summary_s"] = s;
     state.counters["kr_detail_s"] = d;
+    state.counters["kr_summary_printer_s"] = sp;
+    state.counters["kr_detail_printer_s"] = dp;
     state.counters["kr_menu_only_s"] = m;
     state.counters["ledger_bal_s"] = l;
     state.counters["hledger_bal_s"] = h;
@@ -239,6 +255,8 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     state.counters["ledger_over_detail"] = d > 0 ? l / d : 0;
     state.counters["ledger_over_summary_net"] = s > m ? l / (s - m) : 0;
     state.counters["ledger_over_detail_net"] = d > m ? l / (d - m) : 0;
+    state.counters["ledger_over_summary_printer"] = sp > 0 ? l / sp : 0;
+    state.counters["ledger_over_detail_printer"] = dp > 0 ? l / dp : 0;
     state.counters["summary_over_sqlite"] = q > 0 ? s / q : 0;
     state.counters["summary_net_over_sqlite"] = q > 0 ? (s - m) / q : 0;
     state.counters["balances_agree"] = agree ? 1 : 0;

@@ -52,13 +52,12 @@ void CashAccountTotals::Add(const CashWorkItem& item) {
 CashBalanceReport::CashBalanceReport(frame::Program& program, frame::ReportWriter& writer)
     : p_(program), w_(writer) {}
 
-std::string CashBalanceReport::ReadWorkRecord(long number) {
-    std::string record;
+const std::string& CashBalanceReport::ReadWorkRecord(long number) {
+    std::string& record = p_.block().RecordBuffer[CashWorkSlot];
     const int error = rt::dos().files.getRecord(CashWorkSlot, number, record);
     if (error != 0)
         throw frame::RuntimeError(error, "GET " + std::to_string(CashWorkSlot), "the work file cannot be read");
     record.resize(CashWorkRecordLength, ' ');
-    p_.block().RecordBuffer[CashWorkSlot] = record;
     return record;
 }
 
@@ -74,9 +73,10 @@ bool CashBalanceReport::Print() {
     p_.ShowStatusLine(2, p_.Message);
 
     const long count = std::lround(h.FieldNumber[50]);
+    CashWorkItem item;
     for (long n = 1; n <= count; ++n) {
         if (w_.CheckAbortPrint()) return false;
-        const CashWorkItem item = UnpackCashWorkRecord(ReadWorkRecord(n));
+        UnpackCashWorkRecord(ReadWorkRecord(n), item);
         if (detail_) EndWaitingLine(item);
         if (item.account != previousAccount_) {
             if (accountBegun_) {

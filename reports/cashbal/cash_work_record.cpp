@@ -128,17 +128,29 @@ std::string CashItemRecord(CashSource source, std::string_view record) {
 
 CashWorkItem UnpackCashWorkRecord(std::string_view record) {
     CashWorkItem item;
-    item.account = Field(record, 1, 8);
-    item.yy = CashPrintYear(Field(record, 9, 2));
-    item.mm = Field(record, 11, 2);
-    item.dd = Field(record, 13, 2);
-    item.kind = Field(record, 15, 1)[0];
-    item.document = Field(record, 16, 6);
-    item.description = Field(record, 22, 30);
-    item.amount = rt::decodeMbfDouble(Field(record, 52, 8));
-    item.payrollFlag = Field(record, 60, 1)[0];
-    item.day = item.mm + "/" + item.dd;
+    UnpackCashWorkRecord(record, item);
     return item;
+}
+
+void UnpackCashWorkRecord(std::string_view record, CashWorkItem& item) {
+    const auto take = [record](std::string& out, int position, int length) {
+        out.clear();
+        AppendField(out, record, position, length);
+    };
+    take(item.account, 1, 8);
+    std::string sortYear;
+    take(sortYear, 9, 2);
+    item.yy = CashPrintYear(sortYear);
+    take(item.mm, 11, 2);
+    take(item.dd, 13, 2);
+    item.kind = record.size() >= 15 ? record[14] : ' ';
+    take(item.document, 16, 6);
+    take(item.description, 22, 30);
+    std::string amount;
+    take(amount, 52, 8);
+    item.amount = rt::decodeMbfDouble(amount);
+    item.payrollFlag = record.size() >= 60 ? record[59] : ' ';
+    item.day.assign(item.mm).append("/").append(item.dd);
 }
 
 }  // namespace kr::reports
