@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -137,20 +137,26 @@ bool RecordViewedFile(const std::string& logPath, const std::string& dosFile, co
         error = "cannot read " + dosFile;
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream log(logPath, std::ios::binary | std::ios::app);
-    log << "--- SXVIEW " << dosFile << " ---\n";
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string bytes = std::move(content).str();
     // Line ends as the log has them; a form feed or end-of-file mark stays out.
+    // The lines are gathered and written at once: a report may be large.
+    std::string text = "--- SXVIEW " + dosFile + " ---\n";
+    text.reserve(text.size() + bytes.size() + bytes.size() / 4);
     std::string line;
-    for (char c : bytes) {
-        if (c == '\n') {
-            log << rt::cp437::toUtf8(line) << "\n";
-            line.clear();
-        } else if (c != '\r' && c != '\f' && c != '\x1A') {
-            line += c;
-        }
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = bytes.size();
+        line.clear();
+        for (std::size_t i = start; i < end; ++i)
+            if (bytes[i] != '\r' && bytes[i] != '\f' && bytes[i] != '\x1A') line += bytes[i];
+        if (ended || !line.empty()) text.append(rt::cp437::toUtf8(line)).append("\n");
+        start = end + 1;
     }
-    if (!line.empty()) log << rt::cp437::toUtf8(line) << "\n";
+    std::ofstream log(logPath, std::ios::binary | std::ios::app);
+    log << text;
     log.flush();
     if (!log) {
         error = "cannot write the screen log " + logPath;
