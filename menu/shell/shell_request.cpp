@@ -144,15 +144,22 @@ bool RecordViewedFile(const std::string& logPath, const std::string& dosFile, co
     // The lines are gathered and written at once: a report may be large.
     std::string text = "--- SXVIEW " + dosFile + " ---\n";
     text.reserve(text.size() + bytes.size() + bytes.size() / 4);
-    std::string line;
     for (std::size_t start = 0; start < bytes.size();) {
         std::size_t end = bytes.find('\n', start);
         const bool ended = end != std::string::npos;
         if (!ended) end = bytes.size();
-        line.clear();
-        for (std::size_t i = start; i < end; ++i)
-            if (bytes[i] != '\r' && bytes[i] != '\f' && bytes[i] != '\x1A') line += bytes[i];
-        if (ended || !line.empty()) text.append(rt::cp437::toUtf8(line)).append("\n");
+        const std::size_t lineStart = text.size();
+        for (std::size_t i = start; i < end;) {
+            // Printable ASCII is the same in code page 437; runs of it go as they are.
+            std::size_t run = i;
+            while (run < end && bytes[run] >= ' ' && bytes[run] < '\x7F') ++run;
+            text.append(bytes, i, run - i);
+            if (run == end) break;
+            const char c = bytes[run];
+            if (c != '\r' && c != '\f' && c != '\x1A') text += rt::cp437::toUtf8(std::string_view(&c, 1));
+            i = run + 1;
+        }
+        if (ended || text.size() > lineStart) text += '\n';
         start = end + 1;
     }
     std::ofstream log(logPath, std::ios::binary | std::ios::app);
