@@ -129,32 +129,32 @@ void PlainFileTable::closeAll() {
 }
 
 int PlainFileTable::flushFile(OpenFile& f) {
-  if (f.pending.empty()) return 0;
+  size_t done = 0;
   int rc = 0;
-  if (f.appends) {
-    // The bytes land at the end whatever the offset, which then follows the end.
-    const char* p = f.pending.data();
-    size_t n = f.pending.size();
-    while (n > 0) {
-      const ssize_t w = io::Write(f.fd, p, n);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        rc = dos_error::fromErrno(errno);
-        break;
-      }
-      p += w;
-      n -= static_cast<size_t>(w);
+  while (done < f.pending.size()) {
+    const char* p = f.pending.data() + done;
+    const size_t n = f.pending.size() - done;
+    // Appending: the bytes land at the end whatever the offset.
+    const ssize_t w = f.appends ? io::Write(f.fd, p, n)
+                                : io::Pwrite(f.fd, p, n, f.pendingAt + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      rc = dos_error::fromErrno(errno);
+      break;
     }
-    struct stat st {};
-    if (::fstat(f.fd, &st) == 0) f.offset = st.st_size;
-  } else {
-    rc = writeAll(f.fd, f.pending.data(), f.pending.size(), f.pendingAt);
-    if (rc == 0) f.size = std::max(f.size, f.pendingAt + static_cast<off_t>(f.pending.size()));
-    // A sequential file goes on where the bytes given up began.
-    else if (f.mode != PlainFileMode::Random) f.offset = f.pendingAt;
+    done += static_cast<size_t>(w);
   }
-  // Bytes a failed write did not place are given up with the error.
-  f.pending.clear();
+  // What a failed write did not place stays for the next flush, so that
+  // trying again (Enter in the error window) writes it and loses nothing.
+  f.pending.erase(0, done);
+  f.pendingAt += static_cast<off_t>(done);
+  if (!f.appends) {
+    f.size = std::max(f.size, f.pendingAt);
+  } else if (done > 0) {
+    // The offset follows the end, where others may have appended too.
+    struct stat st {};
+    if (::fstat(f.fd, &st) == 0) f.offset = st.st_size + static_cast<off_t>(f.pending.size());
+  }
   return rc;
 }
 

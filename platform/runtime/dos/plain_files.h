@@ -14,7 +14,8 @@
 // calls flushAll) and before a key wait (flushForKeyWait, which also drops
 // what was read ahead, so other programs' writes show after the wait). A
 // write error that a flush finds is answered by the call that flushed, or,
-// for the flush before a key wait, by the next call on that file.
+// for the flush before a key wait, by the next call on that file; the bytes
+// not written stay in the buffer for the next flush, so a retry loses nothing.
 #pragma once
 
 #include <sys/types.h>

@@ -103,8 +103,8 @@ TEST_F(PlainFilesTest, SequentialLines) {
 }
 
 // A full or failing disk answers the run time's error number at the flush
-// that meets it, and a copy that could not be synced leaves no file under the
-// destination's name.
+// that meets it; the bytes it could not write are written by the next flush.
+// A copy that could not be synced leaves no file under the destination's name.
 TEST_F(PlainFilesTest, FailedWritesAndSyncsAnswerTheirErrors) {
   ASSERT_EQ(files.openSequential(15, "REP1.OUT", PlainFileMode::Output), 0);
   io::setWriteFault({2, ENOSPC});
@@ -112,14 +112,15 @@ TEST_F(PlainFilesTest, FailedWritesAndSyncsAnswerTheirErrors) {
   EXPECT_EQ(files.flush(15), 0);
   EXPECT_EQ(files.writeLine(15, "PAGE 2"), 0);  // in the buffer
   EXPECT_EQ(files.flush(15), dos_error::kDiskFull);
-  EXPECT_EQ(files.offset(15), 8);  // the next line goes where the lost one began
+  EXPECT_EQ(files.offset(15), 16);
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "PAGE 1\r\n");
   io::setWriteFault({1, EIO});
   ASSERT_EQ(files.openRandom(3, "KRGLTRAN", 10), 0);
   EXPECT_EQ(files.putRecord(3, 1, "ABC"), 0);
   EXPECT_EQ(files.close(3), dos_error::kDeviceIoError);
   io::setWriteFault({});
   ASSERT_EQ(files.close(15), 0);
-  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "PAGE 1\r\n");
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "PAGE 1\r\nPAGE 2\r\n");
 
   io::setWriteFault({2, EIO});  // the copy's one write goes, its sync fails
   EXPECT_EQ(files.copyFile("REP1.OUT", "COPY.OUT"), dos_error::kDeviceIoError);
@@ -157,7 +158,8 @@ TEST_F(PlainFilesTest, WritesAreGatheredUntilAFlush) {
 
 // Before a key wait the buffers go to the files and what was read ahead is
 // dropped, so the station and other programs see the same files; a write
-// error found then is answered by the next call on that file.
+// error found then is answered by the next call on that file, and what could
+// not be written then goes with the next flush.
 TEST_F(PlainFilesTest, AKeyWaitFlushesAndForgetsWhatWasReadAhead) {
   ASSERT_EQ(files.openSequential(15, "REP1.OUT", PlainFileMode::Output), 0);
   ASSERT_EQ(files.writeLine(15, "BEFORE THE WAIT"), 0);
@@ -175,14 +177,14 @@ TEST_F(PlainFilesTest, AKeyWaitFlushesAndForgetsWhatWasReadAhead) {
   EXPECT_EQ(line, "NEW");
   EXPECT_EQ(files.readLine(4, line), dos_error::kInputPastEnd);
 
-  ASSERT_EQ(files.writeLine(15, "LOST"), 0);
+  ASSERT_EQ(files.writeLine(15, "KEPT"), 0);
   io::setWriteFault({1, ENOSPC});
   files.flushForKeyWait();
   io::setWriteFault({});
   EXPECT_EQ(files.writeLine(15, "AFTER"), dos_error::kDiskFull);
   EXPECT_EQ(files.writeLine(15, "AFTER"), 0);
   EXPECT_EQ(files.close(15), 0);
-  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "BEFORE THE WAIT\r\nAFTER\r\n");
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "BEFORE THE WAIT\r\nKEPT\r\nAFTER\r\n");
 }
 
 TEST_F(PlainFilesTest, PrinterOutputAddsToTheDevicesFile) {
