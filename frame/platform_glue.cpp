@@ -11,31 +11,6 @@
 #include <unistd.h>
 
 namespace kr::frame {
-namespace {
-
-// The run time's texts for the errors of its file statements.
-std::string runtimeErrorText(int number) {
-    switch (number) {
-    case 52: return "Bad file name or number";
-    case 53: return "File not found";
-    case 54: return "Bad file mode";
-    case 55: return "File already open";
-    case 57: return "Device I/O error";
-    case 58: return "File already exists";
-    case 61: return "Disk full";
-    case 62: return "Input past end of file";
-    case 63: return "Bad record number";
-    case 64: return "Bad file name";
-    case 68: return "Device unavailable";
-    case 70: return "Permission denied";
-    case 74: return "Rename across disks";
-    case 75: return "Path/File access error";
-    case 76: return "Path not found";
-    default: return "Run-time error";
-    }
-}
-
-}  // namespace
 
 void Program::InstallDefaultHooks() {
     hooks_.chain = [this](const std::string& program) {
@@ -59,18 +34,18 @@ unsigned char Program::AreaByte(int offset) const {
 
 void Program::OpenPlainRandomFile(int slot, const std::string& dosPath, int recordLength) {
     const int error = rt::dos().files.openRandom(slot, dosPath, recordLength);
-    if (error != 0) throw RuntimeError(error, "OPEN " + dosPath, runtimeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "OPEN " + dosPath, RuntimeErrorText(error));
 }
 
 void Program::ClosePlainFile(int slot) {
     const int error = rt::dos().files.close(slot);
-    if (error != 0) throw RuntimeError(error, "CLOSE " + std::to_string(slot), runtimeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "CLOSE " + std::to_string(slot), RuntimeErrorText(error));
 }
 
 void Program::FlushPlainFiles() {
     int number = 0;
     const int error = rt::dos().files.flushAll(&number);
-    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(number), runtimeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(number), RuntimeErrorText(error));
 }
 
 int Program::FindFirstFile(const std::string& dosPath) {

@@ -4,25 +4,12 @@
 
 #include "frame/numeric_helpers.h"
 #include "lib/type_ahead.h"
-#include "platform/runtime/dos/dos_errors.h"
 #include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/dos/time_of_day.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/print_picture.h"
 
 namespace kr::frame {
-namespace {
-
-std::string writeErrorText(int error) {
-    switch (error) {
-    case rt::dos_error::kDiskFull: return "Disk full";
-    case rt::dos_error::kBadFileNumber: return "Bad file name or number";
-    case rt::dos_error::kBadFileMode: return "Bad file mode";
-    default: return "Device I/O error";
-    }
-}
-
-}  // namespace
 
 ReportPageValues PageValuesOf(const ReportHandOver& h) {
     return ReportPageValues{h.OutputDevice, h.PageLength, h.WidthMode, h.PrinterNumber, ReportOutputFile};
@@ -41,12 +28,12 @@ std::string ReportWriter::AtColumn(std::string line, int column, std::string_vie
 
 void ReportWriter::PrintText(std::string_view text) {
     const int error = rt::dos().files.write(values_.FileNumber, text);
-    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(values_.FileNumber), writeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(values_.FileNumber), RuntimeErrorText(error));
 }
 
 void ReportWriter::PrintLine(std::string_view text) {
     const int error = rt::dos().files.writeLine(values_.FileNumber, text);
-    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(values_.FileNumber), writeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(values_.FileNumber), RuntimeErrorText(error));
 }
 
 void ReportWriter::ShowAbortNotice() {

@@ -20,4 +20,8 @@ private:
     std::string place_;
 };
 
+// The run time's text for the error number of a file statement ("Disk full"
+// for 61, "Device I/O error" for 57, ...).
+std::string RuntimeErrorText(int number);
+
 }  // namespace kr::frame

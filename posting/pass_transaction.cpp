@@ -10,15 +10,24 @@
 namespace kr::posting {
 
 PassTransaction::PassTransaction(frame::Program& program, std::function<void(bool)> rolledBack)
-    : program_(program), rolledBack_(std::move(rolledBack)) {
-    // The frame rolls open transactions back through the record manager
-    // itself (exit, lost server); the notice has to come first.
-    auto inner = program_.hooks().recordManager;
-    program_.hooks().recordManager = [this, inner](int op, std::string& key, int keyNumber, std::string& data,
-                                                   int fileNumber) {
-        if (op % 100 == frame::OpAbortTransaction && open_) RolledBack(!ownAbort_);
-        return inner(op, key, keyNumber, data, fileNumber);
-    };
+    : program_(program),
+      rolledBack_(std::move(rolledBack)),
+      // The frame rolls open transactions back through the record manager
+      // itself (exit, lost server); the notice has to come first.
+      watch_(program.hooks().recordManager, [this](const auto& inner) {
+          return [this, inner](int op, std::string& key, int keyNumber, std::string& data, int fileNumber) {
+              if (op % 100 == frame::OpAbortTransaction && open_) RolledBack(!ownAbort_);
+              return inner(op, key, keyNumber, data, fileNumber);
+          };
+      }) {}
+
+PassTransaction::~PassTransaction() {
+    if (!open_) return;
+    // The pass is left by a run-time error that the program's trap shows
+    // next: the rollback and its notice come now, while the pass is there.
+    std::string key(30, ' ');
+    program_.SetQuietFlag();
+    program_.PerformFileOperation(slot_, frame::OpAbortTransaction, key, 0);
 }
 
 void PassTransaction::Begin(int slot) {

@@ -4,9 +4,12 @@
 // rolled back (a refused write, Esc at a lock, the fatal window, the run-time
 // trap, a lost server, or an end that the record manager refuses), the
 // rollback notice runs once, before the files are put back, while the
-// program's report output is still open.
+// program's report output is still open. A pass object that ends with its
+// transaction open (a run-time error leaving the pass) rolls it back then,
+// with the notice, and takes its watch off the record-manager hook.
 #pragma once
 
+#include "frame/hook_override.h"
 #include "frame/program.h"
 
 #include <functional>
@@ -17,6 +20,7 @@ class PassTransaction {
 public:
     // `rolledBack(leaving)`: the rollback notice.
     PassTransaction(frame::Program& program, std::function<void(bool leaving)> rolledBack);
+    ~PassTransaction();
     PassTransaction(const PassTransaction&) = delete;
     PassTransaction& operator=(const PassTransaction&) = delete;
 
@@ -40,6 +44,7 @@ private:
     int slot_ = 0;
     bool open_ = false;
     bool ownAbort_ = false;  // the abort under way is the pass's own
+    frame::HookOverride<decltype(frame::Program::Hooks::recordManager)> watch_;
 };
 
 }  // namespace kr::posting

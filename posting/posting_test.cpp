@@ -5,15 +5,19 @@
 // AS OF date check, the pick-list's letter jump.
 #include "posting/as_of_date.h"
 #include "posting/interface_posting.h"
+#include "posting/pass_transaction.h"
 #include "posting/period_end.h"
 #include "posting/popup_list.h"
 #include "posting/posting_test_support.h"
 #include "posting/transaction_posting.h"
 
+#include "frame/file_status.h"
 #include "frame/program_test_fixture.h"
 #include "frame/report_pages.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace kr::posting {
 namespace {
@@ -200,6 +204,33 @@ TEST_F(TransactionPass, FatalStatusLeavesThroughTheFrameWithTheLogClosedAndSayin
     EXPECT_EQ(readFile(company, "KRTRAN"), batch());
 }
 
+// A pass left by an exception (a run-time error on its way to the trap) rolls
+// its transaction back with the notice while it is still there, and puts the
+// program's record-manager hook back, so the exit reaches no gone pass.
+TEST_F(TransactionPass, APassEndingOpenRollsBackWithItsNoticeAndPutsTheHookBack) {
+    prepare("");
+    const std::type_info& before = p->hooks().recordManager.target_type();
+    std::vector<bool> notices;
+    try {
+        PassTransaction pass(*p, [&](bool leaving) { notices.push_back(leaving); });
+        pass.Begin(TranSlot);
+        std::string key(6, ' ');
+        ASSERT_EQ(p->PerformFileOperation(TranSlot, recman::kOpGetFirst, key, 0), 0);
+        ASSERT_EQ(p->PerformFileOperation(TranSlot, recman::kOpDelete, key, 0), 0);
+        EXPECT_NE(p->hooks().recordManager.target_type(), before);
+        throw frame::RuntimeError(61, "PRINT #15", "Disk full");
+    } catch (const frame::RuntimeError&) {
+    }
+    EXPECT_EQ(notices, std::vector<bool>{true});
+    EXPECT_EQ(readFile(company, "KRTRAN"), batch());
+    EXPECT_EQ(p->hooks().recordManager.target_type(), before);
+    std::string key(30, ' ');
+    ASSERT_EQ(p->PerformFileOperation(TranSlot, frame::OpBeginTransaction, key, 0), 0);
+    p->SetQuietFlag();
+    p->PerformFileOperation(TranSlot, frame::OpAbortTransaction, key, 0);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
 TEST(PostingLog, DetailLinesPutDebitsAndCreditsInTheirColumnsWithoutSign) {
     const records::ManualTransactionRecord credit(
         transaction("000042", "010500", "CK", "A DESCRIPTION LONGER THAN TWENTY-FOUR", "12345678", -1234.5));
@@ -349,8 +380,11 @@ TEST_F(PeriodEndPass, MissingR1IsReportedAndNothingIsPurged) {
 TEST_F(PeriodEndPass, EscAtTheWarningOrAtTheDateChangesNothing) {
     for (const char* keys : {"<Esc>", "<Enter> <Esc>"}) {
         prepare(keys, true);
-        PeriodEnd pe(*p);
-        EXPECT_EQ(pe.RunPeriodEnd(), PeriodEnd::Outcome::Left) << keys;
+        {
+            // The pass ends before its program, as in every program.
+            PeriodEnd pe(*p);
+            EXPECT_EQ(pe.RunPeriodEnd(), PeriodEnd::Outcome::Left) << keys;
+        }
         EXPECT_EQ(documents().size(), 4u);
         EXPECT_EQ(readFile(company, "KRONE")[1].substr(0, 8), "R1010199");
         p.reset();

@@ -16,6 +16,7 @@
 namespace kr::posting {
 namespace {
 
+constexpr std::string_view PrintingLogStep = "printing the posting log";
 
 }  // namespace
 
@@ -95,14 +96,14 @@ TransactionPosting::Outcome TransactionPosting::PostManualTransactions() {
     PrintTotals();
     if (!ClearDataFile(TranSlot)) return Outcome::NothingPosted;
     if (!pass_.Commit()) {
-        log_.FinishReport();
+        FinishLog();
         p_.AlertUser();
         p_.ShowStatusLine(3, "Press <ENTER> to continue");
         while (p_.GetKey() != b.KeyEnter) {
         }
         return Outcome::NothingPosted;
     }
-    log_.FinishReport();
+    FinishLog();
     return Outcome::Posted;
 }
 
@@ -114,17 +115,28 @@ void TransactionPosting::ShowPostingProgress() {
     p_.ShowMessageText(p_.Message);
 }
 
+// The log's writes run as steps of the trap, a line a step: a refused write
+// (a full disk) shows the run-time error window, Enter writes that line
+// again, Esc leaves through the exit, which rolls the pass back.
 void TransactionPosting::PrintDetail(const records::ManualTransactionRecord& t) {
-    if (log_.LineNumber > linesPerPage_ || log_.Started == 0) log_.PrintPageHeading();
-    log_.PrintLine(PostingDetailLine(t));
+    if (log_.LineNumber > linesPerPage_ || log_.Started == 0)
+        p_.runStep(PrintingLogStep, [&] { log_.PrintPageHeading(); });
+    p_.runStep(PrintingLogStep, [&] { log_.PrintLine(PostingDetailLine(t)); });
     totals_.add(t.amount());
     ++log_.LineNumber;
 }
 
 void TransactionPosting::PrintTotals() {
-    if (log_.LineNumber + 3 > linesPerPage_) log_.PrintPageHeading();
-    for (const std::string& line : PostingTotalLines(totals_)) log_.PrintLine(line);
+    if (log_.LineNumber + 3 > linesPerPage_) p_.runStep(PrintingLogStep, [&] { log_.PrintPageHeading(); });
+    for (const std::string& line : PostingTotalLines(totals_))
+        p_.runStep(PrintingLogStep, [&] { log_.PrintLine(line); });
     log_.LineNumber += 3;
+}
+
+// A log that already failed at its nothing-posted line is left as it is.
+void TransactionPosting::FinishLog() {
+    if (logFailed_) return;
+    p_.runStep(PrintingLogStep, [&] { log_.FinishReport(); });
 }
 
 void TransactionPosting::ReportNothingToPost() {
@@ -214,7 +226,7 @@ bool TransactionPosting::PurgeDataFileRecords(int slot) {
 void TransactionPosting::RefusePass(const std::string& what, int status) {
     pass_.Abort();
     frame::CommonBlock& b = p_.block();
-    log_.FinishReport();
+    FinishLog();
     p_.AlertUser();
     p_.ShowStatusLine(3, "WRITE TO " + what + " REFUSED, STATUS " + std::to_string(status) +
                              " - Press <ENTER> to continue");
@@ -242,7 +254,8 @@ void TransactionPosting::NoteNothingPosted(bool leaving) {
         log_.LineNumber += 2;
         if (leaving) log_.FinishReport();
     } catch (const frame::RuntimeError&) {
-        // The report output itself failed; the screen still says it.
+        // The report output itself failed (a full disk); the screen says it.
+        logFailed_ = true;
     }
     if (leaving) {
         rt::dos().files.close(out.FileNumber);
@@ -253,6 +266,15 @@ void TransactionPosting::NoteNothingPosted(bool leaving) {
     p_.ShowMessageText(p_.BlankToLineEnd());
     p_.PositionCursor(14, frame::CentreColumn(80, std::string(NothingPostedLine)));
     p_.ShowMessageText(NothingPostedLine);
+    // A log that cannot say it leaves the screen as the only place that does:
+    // on the way out the message stays until the user has read it (the
+    // pass's own refusals wait for Enter after this).
+    if (leaving && logFailed_) {
+        p_.AlertUser();
+        p_.ShowStatusLine(3, "Press <ENTER> to continue");
+        while (p_.GetKey() != p_.block().KeyEnter) {
+        }
+    }
 }
 
 }  // namespace kr::posting

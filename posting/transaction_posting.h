@@ -40,6 +40,7 @@ private:
     void ShowPostingProgress();
     void PrintDetail(const records::ManualTransactionRecord& transaction);
     void PrintTotals();
+    void FinishLog();
     void ReportNothingToPost();
     // False when the pass had to be rolled back.
     bool ClearDataFile(int slot);
@@ -55,6 +56,7 @@ private:
     PostingTotals totals_;
     long posted_ = 0;
     double purgeCounter_ = 0;
+    bool logFailed_ = false;  // the log refused its nothing-posted line
 };
 
 }  // namespace kr::posting

@@ -26,7 +26,8 @@ TEST(ScreenTables, DerivedColumnsPlacesAndLengths) {
         {6, 13, 33, 142, 1}, {7, 6, 51, 36, 3},  {8, 4, 52, 7, 4},
     };
     for (const Case& c : cases) {
-        const MaintenanceField& f = screenOf(c.screen).field(c.field);
+        const ScreenDefinition screen = screenOf(c.screen);  // the field lives in it
+        const MaintenanceField& f = screen.field(c.field);
         EXPECT_EQ(f.inputColumn, c.inputColumn) << c.screen << "/" << c.field;
         EXPECT_EQ(f.recordPos, c.recordPos) << c.screen << "/" << c.field;
         EXPECT_EQ(f.byteCount, c.byteCount) << c.screen << "/" << c.field;

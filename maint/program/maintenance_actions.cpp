@@ -4,6 +4,7 @@
 #include "maint/program/maintenance_program.h"
 
 #include "frame/file_status.h"
+#include "frame/hook_override.h"
 #include "frame/maintenance_browse.h"
 #include "frame/normalise_key.h"
 #include "frame/numeric_helpers.h"
@@ -22,12 +23,13 @@ bool allBlank(std::string_view text) { return text.find_first_not_of(' ') == std
 void MaintenanceProgram::ActionLoop() {
     // The record manager's own answer to each call is kept, so that an update
     // conflict (which the wrapper reports and passes on as 0) is not taken
-    // for a save.
-    auto inner = prog_.hooks().recordManager;
-    prog_.hooks().recordManager = [this, inner](int op, std::string& key, int keyNumber, std::string& data, int file) {
-        lastRawStatus_ = inner(op, key, keyNumber, data, file);
-        return lastRawStatus_;
-    };
+    // for a save. The watch ends with the loop.
+    const frame::HookOverride watch(prog_.hooks().recordManager, [this](const auto& inner) {
+        return [this, inner](int op, std::string& key, int keyNumber, std::string& data, int file) {
+            lastRawStatus_ = inner(op, key, keyNumber, data, file);
+            return lastRawStatus_;
+        };
+    });
     for (;;) {
         MarkKeyLabels();
         savedKey_ = key_;

@@ -72,6 +72,7 @@ private:
     void showAccessDenied();
     void conversionNotice();
     void companyDataNotice(const std::string& testedPath);
+    void damagedCompanyNotice(const std::string& database, int status);
 
     // security and lock groups
     bool itemSecurityAllows(const DefinitionItem& item);

@@ -251,6 +251,22 @@ void MenuProgram::companyDataNotice(const std::string& testedPath) {
     waitForEscape();
 }
 
+void MenuProgram::damagedCompanyNotice(const std::string& database, int status) {
+    const std::string& title = prog_.ProgramTitle();
+    const std::array<int, 4> info{0, 1, 0, 1};
+    const std::array<int, 4> more{0, 1, 0, 0};
+    // The file's name on a line of its own, its end kept when it is longer.
+    const std::string file = database.size() <= 68 ? database : "..." + database.substr(database.size() - 65);
+    prog_.PromptInput(8, 1, "SITUATION:  Can not access system: " + title, 0, info, "");
+    prog_.PromptInput(9, 23, "for company: " + companyCode_ + " - " + companyName_, 0, more, "");
+    prog_.PromptInput(12, 1, "CAUSE:     The company database is damaged (status " + std::to_string(status) + "):", 0,
+                      more, "");
+    prog_.PromptInput(13, 12, file, 0, more, "");
+    prog_.PromptInput(16, 1, "SOLUTION:  Restore this company's data from its backup before", 0, more, "");
+    prog_.PromptInput(17, 12, "proceeding. The damaged file is kept as it is.", 0, more, "");
+    waitForEscape();
+}
+
 void MenuProgram::conversionNotice() {
     b_.ProgramParameter() = "1";
     prog_.PromptInput(0, 0, "", 0, {0, 1, 0, 1}, "");

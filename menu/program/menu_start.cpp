@@ -2,6 +2,7 @@
 // start reads the settings, makes the work directories and opens the shared
 // files), the menu definition and the user menu read into the tables.
 #include "frame/data_file_path.h"
+#include "platform/recman/directory.h"
 #include "platform/recman/record_manager.h"
 #include "frame/file_status.h"
 #include "frame/numeric_helpers.h"
@@ -262,10 +263,20 @@ bool fileExists(const std::string& dosPath) {
 
 }  // namespace
 
+// A company database that is there but cannot be read (damaged) is told
+// apart from missing files: initialising would wipe what a backup can save.
 bool MenuProgram::checkCompanyDataFiles() {
     const std::string path = menuDirectory(prog_, "KRPARAMS") + "\\KRPARAMS";
-    if (fileExists(path)) return true;
-    companyDataNotice(path);
+    if (rt::dos().fs.fileExists(path)) return true;
+    const rt::HostPath where = rt::dos().fs.resolve(path);
+    const int status = where.error == 0 ? recman::checkFileExists(where.host) : recman::kStatusFileNotFound;
+    if (status == recman::kStatusOk) return true;
+    if (status == recman::kStatusFileNotFound) {
+        companyDataNotice(path);
+    } else {
+        const std::string host = where.host.substr(0, where.host.rfind('/') + 1) + recman::kDatabaseName;
+        damagedCompanyNotice(host, status);
+    }
     return false;
 }
 

@@ -11,11 +11,16 @@
 namespace kr::recman {
 namespace {
 
-// Forgets the directory again after a service when no handle uses it.
+// Forgets the directory again after a service when no handle uses it. Two
+// uses of one directory (a copy or rename inside it) forget it once: the
+// second finds it gone.
 class DirectoryUse {
  public:
-  explicit DirectoryUse(Directory& d) : d_(d) {}
-  ~DirectoryUse() { releaseIfUnused(d_); }
+  explicit DirectoryUse(Directory& d) : d_(d), path_(d.path()) {}
+  ~DirectoryUse() {
+    const auto& dirs = registry().directories;
+    if (const auto it = dirs.find(path_); it != dirs.end()) releaseIfUnused(*it->second);
+  }
   DirectoryUse(const DirectoryUse&) = delete;
   DirectoryUse& operator=(const DirectoryUse&) = delete;
   Directory& operator*() { return d_; }
@@ -23,6 +28,7 @@ class DirectoryUse {
 
  private:
   Directory& d_;
+  std::string path_;
 };
 
 int upperName(std::string_view name, std::string& out) {

@@ -113,7 +113,7 @@ protected:
             f.order = f.records;
             std::stable_sort(f.order.begin(), f.order.end(), keyLess);
             f.at = 0;
-            if (op == 9) {
+            if (op == 9 && !f.records.empty()) {  // an empty file has no key length to cut to
                 const std::string wanted = key.substr(0, f.keyOf(f.records[0], keyNumber).size());
                 while (f.at < f.order.size() && f.keyOf(f.order[f.at], keyNumber) < wanted) ++f.at;
             }

@@ -150,10 +150,12 @@ protected:
         args.insert(args.end(), names.begin(), names.end());
         tmuxOk(args);
     }
-    // Waits until the screen holds `text` (or lacks it) and says what it holds otherwise.
+    // Waits (up to a minute: the machine may be loaded) until the screen holds
+    // `text` (or lacks it) and says what it holds otherwise.
     void waitForScreen(const std::string& text, bool present = true) {
         std::string shown;
-        for (int i = 0; i < 250; ++i) {
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::chrono::steady_clock::now() < until;) {
             shown = screen();
             if ((shown.find(text) != std::string::npos) == present) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -163,7 +165,8 @@ protected:
     // Waits until row `row` reads `text` (trailing blanks are not captured).
     void waitForLine(int row, const std::string& text) {
         std::string shown;
-        for (int i = 0; i < 250; ++i) {
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::chrono::steady_clock::now() < until;) {
             shown = line(row);
             if (shown == text) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -174,7 +177,8 @@ protected:
     // reports it, or read from the program's process entry while tmux has
     // not collected it yet.
     std::string howItEnded(const std::string& pid) const {
-        for (int i = 0; i < 250; ++i) {
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::chrono::steady_clock::now() < until;) {
             if (format("#{pane_dead}") == "1") {
                 if (const std::string s = format("#{pane_dead_status}"); !s.empty()) return "status " + s;
                 if (const std::string s = format("#{pane_dead_signal}"); !s.empty()) return "signal " + s;

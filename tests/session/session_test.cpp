@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -286,6 +287,38 @@ TEST_F(SessionTest, WrongStartsAreRefusedWithAMessage) {
   const Finished noHome = run({kr()}, environment("s"), scratch_.path());
   EXPECT_EQ(noHome.status, 1);
   EXPECT_NE(noHome.err.find("give --home DIR or set KR_HOME"), std::string::npos) << noHome.err;
+}
+
+// A disk with no room for a new station's area, and a station directory the
+// session may not write: each start ends at once with one line saying why.
+TEST_F(SessionTest, AStartOnAFullOrReadOnlyDiskEndsWithOneLine) {
+  const std::string stations = home() + "/stations";
+  fs::remove(stations + "/S1.area");
+  auto env = environment("s");
+  env["KR_WRITE_FAULT"] = "1:ENOSPC:kr";
+  Finished f = finish(start({kr(), "--home", home()}, env, scratch_.path()));
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.err, "kr: cannot reserve the communication area " + stations + "/S1.area: No space left on device\n");
+  EXPECT_TRUE(starts().empty());
+
+  // Read-only for the session's user (root writes anywhere, so the session
+  // runs as nobody then).
+  fs::remove(stations + "/S1.area");
+  fs::remove(stations + "/S1.lock");
+  for (const auto& e : fs::recursive_directory_iterator(scratch_.path()))
+    fs::permissions(e.path(), fs::perms::others_read | (e.is_directory() ? fs::perms::others_exec : fs::perms::none),
+                    fs::perm_options::add);
+  fs::permissions(scratch_.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(stations, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  std::vector<std::string> argv{kr(), "--home", home()};
+  if (::geteuid() == 0) argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  f = finish(start(argv, environment("s"), scratch_.path()));
+  fs::permissions(stations, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(lines(f.err).size(), 1u) << f.err;
+  EXPECT_NE(f.err.find("Permission denied"), std::string::npos) << f.err;
+  EXPECT_TRUE(starts().empty());
 }
 
 }  // namespace

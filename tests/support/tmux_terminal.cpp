@@ -4,9 +4,13 @@
 
 #include "tests/support/program_run.h"
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace kr::testsupport {
 
@@ -33,13 +37,60 @@ std::string TmuxTerminal::Screen() const { return Run({"capture-pane", "-p", "-t
 
 std::string TmuxTerminal::ColouredScreen() const { return Run({"capture-pane", "-e", "-N", "-p", "-t", target_}); }
 
-bool TmuxTerminal::WaitFor(const std::string& text, std::string& seen, int tries) const {
-    for (int i = 0; i < tries; ++i) {
-        seen = Screen();
-        if (seen.find(text) != std::string::npos) return true;
+namespace {
+
+// Reads `read` every 20 ms until `done` holds of it or `seconds` have passed.
+template <class Read, class Done>
+bool Until(Read&& read, Done&& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (done(read())) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
+}
+
+}  // namespace
+
+bool TmuxTerminal::WaitFor(const std::string& text, std::string& seen, int seconds) const {
+    return Until([&] { return seen = Screen(); }, [&](const std::string& s) { return s.find(text) != std::string::npos; },
+                 seconds);
+}
+
+bool TmuxTerminal::WaitWithout(const std::string& text, std::string& seen, int seconds) const {
+    return Until([&] { return seen = Screen(); }, [&](const std::string& s) { return s.find(text) == std::string::npos; },
+                 seconds);
+}
+
+std::string TmuxTerminal::Ending(int seconds) const {
+    std::string ending = "still running";
+    Until(
+        [&] {
+            std::istringstream in(Run({"display-message", "-p", "-t", target_,
+                                       "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}|#{pane_pid}"}));
+            std::string dead, status, signal, pid;
+            std::getline(in, dead, '|');
+            std::getline(in, status, '|');
+            std::getline(in, signal, '|');
+            std::getline(in, pid);
+            if (dead != "1") return std::string();
+            if (!status.empty()) return "status " + status;
+            if (!signal.empty()) return "signal " + signal;
+            std::ifstream stat("/proc/" + pid + "/stat");
+            std::vector<std::string> fields;
+            for (std::string field; stat >> field;) fields.push_back(field);
+            if (fields.size() < 52 || fields[2] != "Z") return std::string();  // the command has no blanks
+            const int code = std::stoi(fields[51]);
+            return WIFSIGNALED(code) ? "signal " + std::to_string(WTERMSIG(code))
+                                     : "status " + std::to_string(WEXITSTATUS(code));
+        },
+        [&](const std::string& now) {
+            if (now.empty()) return false;
+            ending = now;
+            return true;
+        },
+        seconds);
+    return ending;
 }
 
 std::string TmuxTerminal::Cursor() const {
@@ -51,8 +102,7 @@ std::string TmuxTerminal::Cursor() const {
 
 std::string TmuxTerminal::CursorAt(const std::string& expected) const {
     std::string c;
-    for (int i = 0; i < 500 && (c = Cursor()) != expected; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Until([&] { return c = Cursor(); }, [&](const std::string& now) { return now == expected; }, 60);
     return c;
 }
 

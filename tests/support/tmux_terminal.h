@@ -28,12 +28,20 @@ public:
     std::string Screen() const;
     // The pane with its colours as escape sequences, rows not joined.
     std::string ColouredScreen() const;
-    // Waits until the pane holds `text` (tries of 20 ms); `seen` is the pane
-    // as last read.
-    bool WaitFor(const std::string& text, std::string& seen, int tries = 500) const;
+    // Waits until the pane holds `text` (read every 20 ms, for at most
+    // `seconds`: long enough for a loaded machine); `seen` is the pane as
+    // last read.
+    bool WaitFor(const std::string& text, std::string& seen, int seconds = 60) const;
+    // Waits until the pane no longer holds `text`, as WaitFor.
+    bool WaitWithout(const std::string& text, std::string& seen, int seconds = 60) const;
+    // How the pane's program ended, once it has: "status N" or "signal N", as
+    // tmux tells it or, while tmux has not collected the program yet (it may
+    // mark the pane dead long before), as the program's process entry tells
+    // it; "still running" after `seconds`.
+    std::string Ending(int seconds = 60) const;
     // "row R column C shown|hidden", rows and columns from 1.
     std::string Cursor() const;
-    // The cursor once it is at `expected`, or as it stands after 10 seconds.
+    // The cursor once it is at `expected`, or as it stands after 60 seconds.
     std::string CursorAt(const std::string& expected) const;
 
 private:

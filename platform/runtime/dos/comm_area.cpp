@@ -1,6 +1,7 @@
 // The station's communication area file, its byte services and the library
 // operations on its fields (run requests, system code, title, menu flags).
 #include "platform/runtime/dos/comm_area.h"
+#include "platform/runtime/io/system_writes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -41,11 +42,21 @@ bool CommunicationArea::attach(const std::string& hostPath, std::string& error) 
     error = "cannot open the communication area " + hostPath + ": " + std::strerror(errno);
     return false;
   }
+  // The area's blocks are reserved before it is mapped (a new area, or one
+  // left sparse): a mapping over blocks the disk has no room for dies of
+  // SIGBUS at the first write into it.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || (st.st_size < area::kSize && ::ftruncate(fd, area::kSize) != 0)) {
-    error = "cannot size the communication area " + hostPath + ": " + std::strerror(errno);
+  if (::fstat(fd, &st) != 0) {
+    error = "cannot read the communication area " + hostPath + ": " + std::strerror(errno);
     ::close(fd);
     return false;
+  }
+  if (st.st_size < area::kSize || st.st_blocks * 512 < area::kSize) {
+    if (const int rc = io::Fallocate(fd, 0, area::kSize); rc != 0) {
+      error = "cannot reserve the communication area " + hostPath + ": " + std::strerror(rc);
+      ::close(fd);
+      return false;
+    }
   }
   void* p = ::mmap(nullptr, area::kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   const int mapErrno = errno;

@@ -61,7 +61,7 @@ bool makeHostDirectories(const std::string& path, std::string& error) {
 class Builder {
  public:
   Builder(const rt::InstallationSettings& settings, std::vector<std::string>& lines)
-      : settings_(settings), lines_(lines) {
+      : lines_(lines) {
     for (const auto& [letter, host] : settings.drives()) dos_.setDrive(letter, host);
   }
 
@@ -157,7 +157,6 @@ class Builder {
   }
 
  private:
-  const rt::InstallationSettings& settings_;
   std::vector<std::string>& lines_;
   rt::DosFileSystem dos_;
 };

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -74,9 +75,10 @@ protected:
     fs::path home, company;
 
     void SetUp() override {
-        home = fs::temp_directory_path() /
-               ("kr_e2e_entry_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name ("Name/0") becomes one directory name.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        home = fs::temp_directory_path() / ("kr_e2e_entry_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(home);
         company = home / "drive_c" / "SUITE" / "DEMO";
         fs::create_directories(company);

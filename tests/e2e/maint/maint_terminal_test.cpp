@@ -213,8 +213,7 @@ TEST_F(MaintTerminal, CashAccountScreenHasItsRowsAndColours) {
         std::ofstream(std::string(dir) + "/cash_account_zoom.ansi")
             << terminal_->ColouredScreen();
     terminal_->SendKeys({"Escape"});
-    for (int i = 0; i < 500 && terminal_->Screen().find("\u2554 Accounts") != std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(terminal_->WaitWithout("\u2554 Accounts", seen)) << seen;
     const Screen back = cellsNow();
     for (int r = 1; r <= 25; ++r)
         EXPECT_EQ(textOf(back[static_cast<std::size_t>(r - 1)]), expected[static_cast<std::size_t>(r - 1)])

@@ -79,6 +79,30 @@ TEST(MenuSession, MissingCompanyDataLeavesWithTheNoticeAndKeepsTheWorkDirectory)
     EXPECT_TRUE(fs::exists(work / "KRTRAN.TMP")) << "an error leave keeps the work directory";
 }
 
+// A company database cut to half its size is damaged, not missing: the notice
+// names the file and sends the user to the backup, never to initialising.
+TEST(MenuSession, DamagedCompanyDatabaseIsToldApartFromMissingFiles) {
+    MenuInstallation inst(testName());
+    ASSERT_EQ(inst.error(), "");
+    const fs::path database = inst.company() + "/records.sqlite";
+    ASSERT_TRUE(fs::exists(database));
+    ASSERT_FALSE(fs::exists(inst.company() + "/records.sqlite-wal") && fs::file_size(inst.company() + "/records.sqlite-wal") > 0);
+    fs::resize_file(database, fs::file_size(database) / 2);
+    const std::string before = kr::testsupport::ReadFile(database.string());
+    std::string log;
+    EXPECT_EQ(inst.Session("S1", "<Esc>", log), 0) << log;
+    EXPECT_NE(log.find("SITUATION:  Can not access system: K/R BANK BOOK"), std::string::npos) << log;
+    EXPECT_NE(log.find("CAUSE:     The company database is damaged (status 109):"), std::string::npos) << log;
+    const std::string shown = database.string().size() <= 68 ? database.string()
+                                                              : database.string().substr(database.string().size() - 65);
+    EXPECT_NE(log.find(shown), std::string::npos) << log;
+    EXPECT_NE(log.find("SOLUTION:  Restore this company's data from its backup"), std::string::npos) << log;
+    EXPECT_EQ(log.find("INITIALIZE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unable to find company data"), std::string::npos) << log;
+    EXPECT_EQ(log.find("BANK BOOK MAIN MENU"), std::string::npos) << "the menu is not shown";
+    EXPECT_EQ(kr::testsupport::ReadFile(database.string()), before) << "the damaged file is left as it was";
+}
+
 TEST(MenuSession, SecurityDeniesAnItemAndASubMenuAndHandsOnTheAccessLevel) {
     MenuInstallation inst(testName(), "security_active = 1\n");
     ASSERT_EQ(inst.error(), "");

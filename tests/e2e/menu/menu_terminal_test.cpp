@@ -104,21 +104,22 @@ TEST_F(MenuTerminal, RunShowsTheMenuArrowsMoveEscLeaves) {
                          "S1", ";", "set-option", "-g", "window-size", "manual"}));
     ASSERT_EQ(started.status, 0) << started.output;
     std::string seen;
-    ASSERT_TRUE(terminal_->WaitFor("PROCESSING COMPANY: DEMO - DEMO COMPANY", seen, 300)) << seen;
+    ASSERT_TRUE(terminal_->WaitFor("PROCESSING COMPANY: DEMO - DEMO COMPANY", seen)) << seen;
     EXPECT_NE(seen.find("BANK BOOK MAIN MENU"), std::string::npos) << seen;
     EXPECT_NE(seen.find("\u2554\u2550\u2550\u2550"), std::string::npos) << "double-line box corners: " << seen;
     EXPECT_NE(barRow().find("FILE MAINTENANCE"), std::string::npos) << seen;
 
     terminal_->SendKeys({"Down"});
-    ASSERT_TRUE(terminal_->WaitFor("\u25BA      TRANSACTION ENTRY", seen, 300)) << seen;
+    ASSERT_TRUE(terminal_->WaitFor("\u25BA      TRANSACTION ENTRY", seen)) << seen;
     terminal_->SendKeys({"Up"});
     terminal_->SendKeys({"Up"});
-    ASSERT_TRUE(terminal_->WaitFor("\u25BA         PERIOD END", seen, 300)) << "Up from the first item goes to the last: " << seen;
+    ASSERT_TRUE(terminal_->WaitFor("\u25BA         PERIOD END", seen)) << "Up from the first item goes to the last: " << seen;
 
     attachWatcher();
+    ASSERT_TRUE(watchFor("%session-changed")) << "the watcher is attached before the key: " << watched_;
     terminal_->SendKeys({"Escape"});
     EXPECT_TRUE(watchFor("RETURNING TO MASTER MENU")) << watched_;
-    ASSERT_TRUE(terminal_->WaitFor("Pane is dead (status 0", seen, 300)) << "the session ended: " << seen;
+    EXPECT_EQ(terminal_->Ending(), "status 0") << "the session ended";
 }
 
 }  // namespace
