@@ -1,9 +1,13 @@
 // Posting 100,000 manual transactions (KRTRAN into KRDIST and KRRECON, the
 // log to disk, KRTRAN emptied, all in one transaction) against the floor:
 // the same 200,000 inserts and the emptying of the transactions done
-// directly on SQLite in one transaction, on tables with the same keys. The
-// ratio of the two comes out of one run.
+// directly on SQLite in one transaction, on tables with the same keys and the
+// record manager's connection settings. The floor comes twice: with plain key
+// indexes (the least a write can cost) and with key indexes that carry the
+// record as the record manager's do (the cost of the storage layout itself).
+// The ratios come out of one run.
 #include "frame/report_pages.h"
+#include "platform/recman/directory.h"
 #include "platform/runtime/screen/screen.h"
 #include "posting/posting_test_support.h"
 #include "posting/transaction_posting.h"
@@ -71,18 +75,24 @@ double postingSeconds(const fs::path& root, const std::vector<std::string>& reco
 
 void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-double floorSeconds(const fs::path& root, const std::vector<std::string>& records) {
+double floorSeconds(const fs::path& root, const std::vector<std::string>& records, bool carrying) {
     fs::create_directories(root);
     sqlite3* db = nullptr;
     sqlite3_open((root / "floor.sqlite").string().c_str(), &db);
-    exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
-    exec(db, "CREATE TABLE tran(pos INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, k2 BLOB);"
-             "CREATE INDEX tran0 ON tran(k0, pos); CREATE INDEX tran1 ON tran(k1, pos); CREATE INDEX tran2 ON tran(k2, pos);"
-             "CREATE TABLE dist(pos INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB);"
-             "CREATE INDEX dist0 ON dist(k0, pos); CREATE INDEX dist1 ON dist(k1, pos);"
-             "CREATE TABLE recon(pos INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, k2 BLOB, k3 BLOB);"
-             "CREATE INDEX recon0 ON recon(k0, pos); CREATE INDEX recon1 ON recon(k1, pos);"
-             "CREATE INDEX recon2 ON recon(k2, pos); CREATE INDEX recon3 ON recon(k3, pos);");
+    exec(db, ("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-" +
+              std::to_string(recman::kTransactionCacheKib))
+                 .c_str());
+    const std::string end = carrying ? ", pos, data);" : ", pos);";
+    const std::string schema =
+        "CREATE TABLE tran(pos INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, k2 BLOB);"
+        "CREATE INDEX tran0 ON tran(k0" + end + "CREATE INDEX tran1 ON tran(k1" + end +
+        "CREATE INDEX tran2 ON tran(k2" + end +
+        "CREATE TABLE dist(pos INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB);"
+        "CREATE INDEX dist0 ON dist(k0" + end + "CREATE INDEX dist1 ON dist(k1" + end +
+        "CREATE TABLE recon(pos INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB, k2 BLOB, k3 BLOB);"
+        "CREATE INDEX recon0 ON recon(k0" + end + "CREATE INDEX recon1 ON recon(k1" + end +
+        "CREATE INDEX recon2 ON recon(k2" + end + "CREATE INDEX recon3 ON recon(k3" + end;
+    exec(db, schema.c_str());
     sqlite3_stmt* fill = nullptr;
     exec(db, "BEGIN");
     sqlite3_prepare_v2(db, "INSERT INTO tran(data, k0, k1, k2) VALUES(?1, ?2, ?3, ?4)", -1, &fill, nullptr);
@@ -139,10 +149,11 @@ double floorSeconds(const fs::path& root, const std::vector<std::string>& record
 void BM_PostingAgainstSqliteFloor(benchmark::State& state) {
     const std::vector<std::string> records = batch();
     const fs::path base = fs::temp_directory_path() / ("kr_posting_bench_" + std::to_string(getpid()));
-    double posting = 0, floor = 0;
+    double posting = 0, floor = 0, carryingFloor = 0;
     for (auto _ : state) {
         fs::remove_all(base);
-        floor = floorSeconds(base / "floor", records);
+        floor = floorSeconds(base / "floor", records, false);
+        carryingFloor = floorSeconds(base / "carrying", records, true);
         posting = postingSeconds(base / "posting", records);
         if (posting < 0) {
             state.SkipWithError("the posting pass did not complete");
@@ -154,6 +165,8 @@ void BM_PostingAgainstSqliteFloor(benchmark::State& state) {
     state.counters["posting_s"] = posting;
     state.counters["sqlite_floor_s"] = floor;
     state.counters["ratio"] = floor > 0 ? posting / floor : 0;
+    state.counters["carrying_floor_s"] = carryingFloor;
+    state.counters["ratio_carrying"] = carryingFloor > 0 ? posting / carryingFloor : 0;
     state.counters["transactions"] = Count;
 }
 BENCHMARK(BM_PostingAgainstSqliteFloor)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,10 @@
 // The record manager side by side with the same work done directly on SQLite
 // with prepared statements, on KRRECON-shaped records (75 bytes, four keys):
 // inserts inside one transaction, full Get Next scans along key 1 and key 3,
-// and random Get Equal on key 0. The direct side inserts into a table with
-// plain indexes (the least a write can cost) and reads in key order through
-// the best index it can have, a covering one made after the load. Prints the
-// ratios at the end.
+// and random Get Equal on key 0. The direct side, with the record manager's
+// connection settings, inserts into a table with plain indexes (the least a
+// write can cost) and reads in key order through the best index it can have,
+// a covering one made after the load. Prints the ratios at the end.
 //
 //   recman_bench [--sizes=100000,1000000] [benchmark options]
 #include <benchmark/benchmark.h>

@@ -173,10 +173,10 @@ int Directory::listFiles(std::vector<std::string>& names) {
   return rc == SQLITE_DONE ? kStatusOk : statusFromSqlite(rc);
 }
 
-int Directory::beginWrite() {
+int Directory::beginWrite(std::int64_t fileId) {
   if (userTransaction_) {
     if (sqlite3_get_autocommit(db_)) return kStatusTransactionState;  // rolled back by a failure
-    dropKeptReads();
+    dropKeptReads(fileId);
     return kStatusOk;
   }
   if (int s = checkAlive(); s != kStatusOk) return s;
@@ -366,8 +366,10 @@ bool Directory::inUse(std::int64_t fileId) {
   return fd >= 0 && lockedElsewhere(fd, lockByte(fileId, 0));
 }
 
-void Directory::dropKeptReads() {
-  for (Handle* h : handles_) h->dropKept();
+void Directory::dropKeptReads(std::int64_t fileId) {
+  for (Handle* h : handles_) {
+    if (fileId == kEveryFile || h->file.id == fileId) h->dropKept();
+  }
 }
 
 }  // namespace kr::recman

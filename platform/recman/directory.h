@@ -30,6 +30,8 @@ inline constexpr int kCacheKib = 2000;
 
 class Directory {
  public:
+  static constexpr std::int64_t kEveryFile = 0;  // file ids start at 1
+
   explicit Directory(std::string canonicalPath);
   ~Directory();
   Directory(const Directory&) = delete;
@@ -59,9 +61,11 @@ class Directory {
   bool hasCatalog();
 
   // Write transactions: a single write runs in its own unless a transaction
-  // of the caller is open. beginWrite takes the directory's write lock.
+  // of the caller is open. beginWrite takes the directory's write lock. A
+  // write to one file (fileId) inside the caller's transaction leaves the
+  // scans kept open on other files: they read the transaction's own state.
   bool inUserTransaction() const { return userTransaction_; }
-  int beginWrite();
+  int beginWrite(std::int64_t fileId = kEveryFile);
   int finishWrite(int status);
   int beginUserTransaction();
   int endUserTransaction();
@@ -86,7 +90,7 @@ class Directory {
   bool inUse(std::int64_t fileId);
 
   std::vector<Handle*>& handles() { return handles_; }
-  void dropKeptReads();
+  void dropKeptReads(std::int64_t fileId = kEveryFile);
 
  private:
   struct Pending {

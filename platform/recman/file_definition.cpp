@@ -142,15 +142,6 @@ bool decodeStat(std::string_view b, FileDefinition& def, std::string& error) {
   return true;
 }
 
-std::string storedKey(const KeyDefinition& key, std::string_view record) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(key.length()));
-  for (const Segment& s : key.segments)
-    out.append(record.substr(static_cast<std::size_t>(s.position - 1),
-                             static_cast<std::size_t>(s.length)));
-  return out;
-}
-
 std::string orderedKeyFromRecord(const KeyDefinition& key, std::string_view record) {
   std::string out;
   out.reserve(static_cast<std::size_t>(key.length()));

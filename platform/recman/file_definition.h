@@ -51,9 +51,6 @@ std::string encodeStat(const FileDefinition& def, std::uint64_t recordCount);
 // when the bytes do not describe a usable file.
 bool decodeStat(std::string_view bytes, FileDefinition& def, std::string& error);
 
-// The key value as stored in the record (the form returned in the key buffer).
-std::string storedKey(const KeyDefinition& key, std::string_view record);
-
 // The key value in its ordered form (what the indexes compare bytewise), from a
 // record or from a caller's key buffer (padded with blanks when short).
 std::string orderedKeyFromRecord(const KeyDefinition& key, std::string_view record);

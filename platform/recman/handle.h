@@ -22,6 +22,15 @@ struct Place {
   std::int64_t pos = 0;
 };
 
+// A record as a read returns it.
+struct Row {
+  std::int64_t pos = 0;
+  std::int64_t ver = 0;
+  std::string data;
+  std::string key;  // ordered form
+  std::int64_t seq = 0;
+};
+
 struct Cursor {
   int keyPath = -1;            // key number of the last get, -1 before any
   Place place;
@@ -45,6 +54,7 @@ struct Handle {
   Statement* kept = nullptr;   // scan left open on the current place
   int keptDirection = 0;       // +1 forward, -1 backward
   std::unordered_map<int, Statement> reads;
+  Row lastRead;                // the buffers of the next get, kept to be reused
   Statement insert, update, fetchForWrite, remove;
 
   const KeyDefinition& key(int number) const {

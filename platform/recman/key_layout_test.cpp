@@ -2,53 +2,21 @@
 // opens unchanged and is given record-carrying indexes, also when another
 // station holds the write lock at first; every key-order read walks one index
 // without visiting the table.
-#include <sqlite3.h>
-
-#include <set>
-
 #include "platform/recman/file_info.h"
-#include "platform/recman/sqlite_statement.h"
 #include "platform/recman/recman_test_support.h"
 #include "platform/recman/template_format.h"
 
 namespace kr::recman {
 namespace {
 
+using testing::docsAlong;
 using testing::insert;
 using testing::openFile;
 using testing::pad;
 using testing::Peer;
 using testing::reconItem;
 using testing::rm;
-
-// A connection of the test's own to look at the schema and to write a
-// database the way the earlier layout did.
-class Sql {
- public:
-  explicit Sql(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-  ~Sql() { sqlite3_close(db_); }
-  Sql(const Sql&) = delete;
-  Sql& operator=(const Sql&) = delete;
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
-  }
-  std::vector<std::string> column(const std::string& sql, int which = 0) {
-    std::vector<std::string> out;
-    Statement st(db_, sql);
-    EXPECT_TRUE(st.valid()) << sql;
-    while (st.valid() && st.step() == SQLITE_ROW) out.emplace_back(st.blob(which));
-    return out;
-  }
-  std::set<std::string> indexes(const std::string& table) {
-    const auto names = column("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" + table + "'");
-    return {names.begin(), names.end()};
-  }
-  sqlite3* db() const { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing::Sql;
 
 FileDefinition definitionOf(const std::string& name) {
   FileDefinition def;
@@ -123,14 +91,6 @@ class OldLayoutTest : public ::testing::Test {
     sql.exec("COMMIT");
   }
   void TearDown() override { closeAll(); }
-
-  // Document numbers along a key from Get First.
-  std::string docsAlong(int file, int key) {
-    std::string docs;
-    for (auto c = rm(kOpGetFirst, file, key); c.status == kStatusOk; c = rm(kOpGetNext, file, key))
-      docs += c.data.substr(0, 1);
-    return docs;
-  }
 
   testing::ScratchDir dir;
 };

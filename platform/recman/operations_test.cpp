@@ -234,6 +234,25 @@ TEST_F(RecordManagerTest, ScanSeesWritesMadeDuringIt) {
   EXPECT_EQ(seen, "135");
 }
 
+TEST_F(RecordManagerTest, InATransactionAScanGoesOnWhileItsAndOtherFilesAreWritten) {
+  for (const char* doc : {"1", "2", "3"}) ASSERT_EQ(insert(1, reconItem(doc, "4", "010124", "X")), kStatusOk);
+  ASSERT_EQ(openFile(3, dir.path(), "KRRECON"), kStatusOk);
+  ASSERT_EQ(rm(kOpBeginTransaction, 1).status, kStatusOk);
+  std::string seen;
+  int accounts = 0;
+  for (Call c = rm(kOpGetFirst, 1, 0); c.status == kStatusOk; c = rm(kOpGetNext, 1)) {
+    const std::string doc = c.data.substr(0, 2);
+    seen += doc;
+    ASSERT_EQ(insert(2, account("0001000" + std::to_string(++accounts), doc)), kStatusOk);
+    if (doc == "2 ") {
+      ASSERT_EQ(insert(3, reconItem("2A", "4", "010124", "X")), kStatusOk);
+    }
+  }
+  ASSERT_EQ(rm(kOpEndTransaction, 1).status, kStatusOk);
+  EXPECT_EQ(seen, "1 2 2A3 ");
+  EXPECT_EQ(rm(kOpStat, 2, 0, "", std::string(400, ' ')).data[4], 4);
+}
+
 TEST_F(RecordManagerTest, Int16SegmentsOrderByValue) {
   FileDefinition def;
   def.recordLength = 4;

@@ -1,11 +1,13 @@
 // Shared helpers of the record manager's tests: a scratch directory, calls
-// with readable arguments, record builders, and a second station (the peer
-// program in its own process).
+// with readable arguments, record builders, reads along a key, an SQLite
+// connection of the test's own, and a second station (the peer program in its
+// own process).
 #pragma once
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -13,10 +15,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/recman/record_manager.h"
+#include "platform/recman/sqlite_statement.h"
 
 namespace kr::recman::testing {
 
@@ -86,6 +91,43 @@ inline std::string reconItem(const std::string& doc, const std::string& system, 
   r += std::string(16, '\0') + "N";
   return pad(r, 75);
 }
+
+// The first `width` bytes of each record met along a key from Get First.
+inline std::string docsAlong(int file, int key, std::size_t width = 1) {
+  std::string docs;
+  for (Call c = rm(kOpGetFirst, file, key); c.status == kStatusOk; c = rm(kOpGetNext, file, key))
+    docs += c.data.substr(0, width);
+  return docs;
+}
+
+// A connection of the test's own, to look at the schema or write a database
+// the way an earlier layout did.
+class Sql {
+ public:
+  explicit Sql(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~Sql() { sqlite3_close(db_); }
+  Sql(const Sql&) = delete;
+  Sql& operator=(const Sql&) = delete;
+  void exec(const std::string& sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
+  }
+  std::vector<std::string> column(const std::string& sql, int which = 0) {
+    std::vector<std::string> out;
+    Statement st(db_, sql);
+    EXPECT_TRUE(st.valid()) << sql;
+    while (st.valid() && st.step() == SQLITE_ROW) out.emplace_back(st.blob(which));
+    return out;
+  }
+  std::set<std::string> indexes(const std::string& table) {
+    const auto names = column("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" + table + "'");
+    return {names.begin(), names.end()};
+  }
+  sqlite3* db() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
 
 inline std::string hex(const std::string& bytes) {
   if (bytes.empty()) return "-";

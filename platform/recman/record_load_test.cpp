@@ -1,13 +1,12 @@
 // Loads of many records: into an empty file (key indexes built at the end)
 // and into one with records, duplicates kept in load order along every key,
 // an undone load leaving file and indexes as they were, and the refusals.
-#include <sqlite3.h>
-
 #include "platform/recman/recman_test_support.h"
 
 namespace kr::recman {
 namespace {
 
+using testing::docsAlong;
 using testing::openFile;
 using testing::pad;
 using testing::reconItem;
@@ -23,12 +22,6 @@ class RecordLoadTest : public ::testing::Test {
   }
   void TearDown() override { closeAll(); }
 
-  std::string docsAlong(int file, int key) {
-    std::string docs;
-    for (auto c = rm(kOpGetFirst, file, key); c.status == kStatusOk; c = rm(kOpGetNext, file, key))
-      docs += c.data.substr(0, 1);
-    return docs;
-  }
   int load(int file, const std::vector<std::string>& records) {
     if (int s = beginLoad(file); s != kStatusOk) return s;
     for (const std::string& r : records) {
@@ -39,18 +32,13 @@ class RecordLoadTest : public ::testing::Test {
     }
     return endLoad(file);
   }
+  // Every key index of the directory's files, by name.
   std::string indexes() {
-    sqlite3* db = nullptr;
-    sqlite3_open(dir.file("records.sqlite").c_str(), &db);
     std::string names;
-    sqlite3_exec(
-        db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name GLOB 'f*' ORDER BY name",
-        [](void* out, int, char** values, char**) {
-          *static_cast<std::string*>(out) += std::string(values[0]) + " ";
-          return 0;
-        },
-        &names, nullptr);
-    sqlite3_close(db);
+    for (const std::string& n : testing::Sql(dir.file("records.sqlite"))
+                                    .column("SELECT name FROM sqlite_master WHERE type = 'index' AND name GLOB 'f*' "
+                                            "ORDER BY name"))
+      names += n + " ";
     return names;
   }
 

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/recman/directory.h"
@@ -15,14 +17,6 @@
 
 namespace kr::recman {
 namespace {
-
-struct Row {
-  std::int64_t pos = 0;
-  std::int64_t ver = 0;
-  std::string data;
-  std::string key;
-  std::int64_t seq = 0;
-};
 
 Statement* readStatement(Handle& h, ReadKind kind, int key, int& status) {
   const int index = static_cast<int>(kind) * 32 + key;
@@ -58,16 +52,29 @@ void readRow(const Statement& st, Row& r) {
   r.seq = st.integer(4);
 }
 
+// The key as stored in the record, over the start of the caller's key buffer.
 void returnKey(const Handle& h, int keyPath, const std::string& record, std::string& key) {
-  const std::string stored = storedKey(h.key(keyPath), record);
-  if (key.size() < stored.size()) key.resize(stored.size(), ' ');
-  key.replace(0, stored.size(), stored);
+  const KeyDefinition& def = h.key(keyPath);
+  const std::size_t length = static_cast<std::size_t>(def.length());
+  if (key.size() < length) key.resize(length, ' ');
+  char* out = key.data();
+  for (const Segment& seg : def.segments) {
+    // A stored record shorter than its file's records (damage) gives blanks.
+    const std::size_t n = static_cast<std::size_t>(seg.length), from = static_cast<std::size_t>(seg.position - 1);
+    const std::size_t have = from < record.size() ? std::min(n, record.size() - from) : 0;
+    std::memcpy(out, record.data() + from, have);
+    if (have < n) std::memset(out + have, ' ', n - have);
+    out += n;
+  }
 }
 
 void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::string& data) {
   Cursor& c = h.cursor;
   c.keyPath = keyPath;
-  c.place = Place{true, r.key, r.seq, r.pos};
+  c.place.valid = true;
+  c.place.key.assign(r.key);
+  c.place.seq = r.seq;
+  c.place.pos = r.pos;
   c.current = true;
   c.currentPos = r.pos;
   c.currentVersion = r.ver;
@@ -222,7 +229,7 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
   // A locking read works on fresh data: no scan of this connection may hold
   // an older snapshot.
   if (lock) h.dir->dropKeptReads();
-  Row row;
+  Row& row = h.lastRead;
   int s = seek(h, baseOp, keyPath, key, row);
   if (s == kStatusKeyNotFound || s == kStatusEndOfFile) {
     h.cursor.current = false;
@@ -272,7 +279,7 @@ int insertRecord(Handle& h, std::string& key, int keyNumber, const std::string& 
   if (!h.validKey(keyNumber)) return kStatusBadKeyNumber;
   if (data.size() != static_cast<std::size_t>(h.file.def.recordLength)) return kStatusBadDataLength;
   Directory& d = *h.dir;
-  int s = d.beginWrite();
+  int s = d.beginWrite(h.file.id);
   if (s != kStatusOk) return s;
   std::int64_t pos = 0;
   s = d.nextCounter(h.file.id, pos);
@@ -308,7 +315,7 @@ int updateRecord(Handle& h, std::string& key, const std::string& data) {
   if (!h.cursor.current) return kStatusInvalidPositioning;
   if (data.size() != static_cast<std::size_t>(h.file.def.recordLength)) return kStatusBadDataLength;
   Directory& d = *h.dir;
-  int s = d.beginWrite();
+  int s = d.beginWrite(h.file.id);
   if (s != kStatusOk) return s;
   Row old;
   bool tookLock = false;
@@ -364,7 +371,7 @@ int deleteRecord(Handle& h) {
   if (h.readOnly) return kStatusReadOnlyOpen;
   if (!h.cursor.current) return kStatusInvalidPositioning;
   Directory& d = *h.dir;
-  int s = d.beginWrite();
+  int s = d.beginWrite(h.file.id);
   if (s != kStatusOk) return s;
   Row old;
   bool tookLock = false;
