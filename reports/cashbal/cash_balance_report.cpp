@@ -23,9 +23,13 @@ std::string Amount18(double value) { return rt::printUsing(P18, {value}); }
 std::string Amount21(double value) { return rt::printUsing(P21, {value}); }
 
 // `text` from `column` (from 1), or right after what the line holds.
-std::string At(std::string line, int column, std::string_view text) {
+void PutAt(std::string& line, int column, std::string_view text) {
     if (line.size() < static_cast<std::size_t>(column - 1)) line.resize(static_cast<std::size_t>(column - 1), ' ');
     line += text;
+}
+
+std::string At(std::string line, int column, std::string_view text) {
+    PutAt(line, column, text);
     return line;
 }
 
@@ -155,17 +159,13 @@ void CashBalanceReport::PrintDetailLine(const CashWorkItem& item) {
     line.reserve(132);
     line.append(item.mm).append("/").append(item.dd).append("/").append(item.yy).append("   ");
     line.append(item.description).append("   ").append(item.document).append(4, ' ');
-    const auto at = [&line](int column, const std::string& text) {
-        if (line.size() < static_cast<std::size_t>(column - 1)) line.resize(static_cast<std::size_t>(column - 1), ' ');
-        line += text;
-    };
     if (item.amount > 0) {
-        at(57, Amount18(item.amount));
+        PutAt(line, 57, Amount18(item.amount));
         line.append(6, ' ');
     } else {
-        at(84, Amount18(std::fabs(item.amount)));
+        PutAt(line, 84, Amount18(std::fabs(item.amount)));
     }
-    at(104, Amount21(totals_.running));
+    PutAt(line, 104, Amount21(totals_.running));
     w_.PrintText(line);
 }
 
