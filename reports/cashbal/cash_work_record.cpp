@@ -5,6 +5,9 @@
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/mbf.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kr::reports {
 namespace {
 
@@ -107,23 +110,36 @@ std::string CashPrintYear(std::string_view sortYear) {
 std::string CashItemRecord(CashSource source, std::string_view record) {
     const CashSourceFile& file = FileOf(source);
     const ItemLayout layout = LayoutOf(source);
-    std::string r;
-    r.reserve(CashWorkRecordLength);
-    AppendField(r, record, file.accountPosition, 8);
+    // Built in place: a work record is made for every item of every source.
+    char r[CashWorkRecordLength];
+    std::memset(r, ' ', sizeof r);
+    const auto put = [record, &r](std::size_t at, int position, int length) {
+        const auto from = static_cast<std::size_t>(position - 1);
+        if (from < record.size()) {
+            const std::string_view part = record.substr(from, static_cast<std::size_t>(length));
+            std::memcpy(r + at, part.data(), part.size());
+        }
+    };
+    put(0, file.accountPosition, 8);
     const std::string yymmdd = CashItemDate(file, record);
-    r += CashSortYear(std::string_view(yymmdd).substr(0, 2));
-    r.append(yymmdd, 2, 4);
+    const std::string sortYear = CashSortYear(std::string_view(yymmdd).substr(0, 2));
+    std::memcpy(r + 8, sortYear.data(), std::min<std::size_t>(sortYear.size(), 2));
+    std::memcpy(r + 10, yymmdd.data() + 2, 4);
     switch (source) {
-    case CashSource::BankBook: r += BankBookKind(record.size() >= 7 ? record[6] : ' '); break;
-    case CashSource::Receivables: r += '0'; break;
-    default: r += '1'; break;
+    case CashSource::BankBook: r[14] = BankBookKind(record.size() >= 7 ? record[6] : ' '); break;
+    case CashSource::Receivables: r[14] = '0'; break;
+    default: r[14] = '1'; break;
     }
-    if (layout.documentLength == 5) r += '0';
-    AppendField(r, record, layout.document, layout.documentLength);
-    AppendField(r, record, layout.description, 30);
-    AppendField(r, record, layout.amount, 8);
-    r += source == CashSource::Payroll ? 'Y' : 'N';
-    return r;
+    if (layout.documentLength == 5) {
+        r[15] = '0';
+        put(16, layout.document, 5);
+    } else {
+        put(15, layout.document, 6);
+    }
+    put(21, layout.description, 30);
+    put(51, layout.amount, 8);
+    r[59] = source == CashSource::Payroll ? 'Y' : 'N';
+    return std::string(r, sizeof r);
 }
 
 CashWorkItem UnpackCashWorkRecord(std::string_view record) {
