@@ -3,8 +3,10 @@
 // installation and written as a journal by the bench's own generator. Each
 // K/R run is a whole kr session through the menu and report selection (the
 // parameter screen, output to a disk file, the builder, the sort, the report
-// and the viewer); the same session that only enters and leaves the menu is
-// timed too, so the report's own share can be read off. `ledger -f J bal` and
+// and the viewer), and the same with the output on the printer LPT1, whose
+// route is a spool file (no viewer: the headless viewer copies the whole
+// report into the screen log); the session that only enters and leaves the
+// menu is timed too, so the report's own share can be read off. `ledger -f J bal` and
 // `hledger -f J bal` are timed as whole processes, and every account's cash
 // balance in the summary report is checked against ledger's balance. The
 // floor: the same bank-book rows read directly from SQLite in key order with
