@@ -113,22 +113,20 @@ SignificantDigits fifteenDigits(double value) {
     // values below the normal range, are converted exactly to 15 digits.
     auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     readScientific(buffer, r.ptr, d);
-    if (d.count > 15) {
-        if ((d.count == 16 && d.digits[15] == '5') || value < DBL_MIN) {
-            r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-            readScientific(buffer, r.ptr, d);
-        } else {
-            const bool up = d.digits[15] >= '5';
-            d.count = 15;
-            if (up) {
-                int k = 14;
-                for (; k >= 0 && d.digits[k] == '9'; --k) d.digits[k] = '0';
-                if (k >= 0) {
-                    ++d.digits[k];
-                } else {
-                    d.digits[0] = '1';
-                    ++d.exponent;
-                }
+    if (value < DBL_MIN || (d.count == 16 && d.digits[15] == '5')) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+        readScientific(buffer, r.ptr, d);
+    } else if (d.count > 15) {
+        const bool up = d.digits[15] >= '5';
+        d.count = 15;
+        if (up) {
+            int k = 14;
+            for (; k >= 0 && d.digits[k] == '9'; --k) d.digits[k] = '0';
+            if (k >= 0) {
+                ++d.digits[k];
+            } else {
+                d.digits[0] = '1';
+                ++d.exponent;
             }
         }
     }
