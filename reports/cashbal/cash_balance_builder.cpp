@@ -117,11 +117,13 @@ void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::strin
     }
     const auto slot = static_cast<std::size_t>(file.slot);
     const frame::RangeFilterRules rules{true};
+    // The range as handed over, with this file's account position.
+    const frame::SelectionRange range = frame::HandedOverRange(h, 1);
     // Get Next answers 0 or the end of the file; any other status it returns
     // ends the file too, as it would only give the same record again.
     for (int status = p_.PerformFileOperation(file.slot, op, key, keyNumber); status == frame::StatusOk;
          status = p_.PerformFileOperation(file.slot, OpGetNext, key, keyNumber)) {
-        const int match = frame::MatchSelectionRange(b, 1, file.slot, rules);
+        const int match = frame::MatchSelectionRange(range, b.RecordBuffer[slot], rules);
         if (match == frame::RangeBeyond) break;
         if (match == frame::RangeOutside) continue;
         const std::string& record = b.RecordBuffer[slot];
