@@ -14,6 +14,7 @@ int Program::PerformFileOperation(int slot, int op, std::string& key, int keyNum
     int retryCount = 0;
     // The quiet flag covers this one call, its lock retries included.
     const bool quiet = std::exchange(quiet_, false);
+    if (op % 100 == OpEndTransaction) FlushPlainFiles();
     for (;;) {
         // RetryFileOperation: the same call, the key as it stands.
         const int status = hooks_.recordManager(op, key, keyNumber,

@@ -3,6 +3,13 @@
 // the fatal window, the quiet flag and the guard of the exit.
 #include "frame/file_status.h"
 #include "frame/program_test_fixture.h"
+#include "frame/runtime_error.h"
+#include "platform/runtime/dos/dos_layer.h"
+#include "platform/runtime/io/system_writes.h"
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
 
 namespace kr::frame {
 namespace {
@@ -14,6 +21,13 @@ using testing::ProgramTest;
 constexpr int GetEqualLocked = 205;
 
 class FileOperation : public ProgramTest {};
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 TEST_F(FileOperation, KeyIsPaddedToThirtyBlanks) {
     startScreen("");
@@ -135,6 +149,31 @@ TEST_F(FileOperation, EndedTransactionIsNotRolledBackAtTheExit) {
     ASSERT_EQ(p->PerformFileOperation(4, OpEndTransaction, key, 0), 0);
     EXPECT_THROW(p->ExitAndChain(), Chained);
     EXPECT_EQ(opsCalled(), (std::vector<int>{OpBeginTransaction, OpEndTransaction, OpSetDirectory}));
+}
+
+// A pass's log is in its file before the pass's changes are: End Transaction
+// first writes the plain files' buffers, and a disk that cannot take them
+// stops the pass before its changes are kept.
+TEST_F(FileOperation, EndTransactionFirstWritesThePlainFiles) {
+    startScreen("");
+    auto p = makeProgram();
+    rt::dos().files.closeAll();
+    rt::dos().fs.setDrive('C', dir.string());
+    ASSERT_EQ(rt::dos().fs.setCurrentDrive('C'), 0);
+    ASSERT_EQ(rt::dos().files.openSequential(15, "C:\\POST.LOG", rt::PlainFileMode::Output), 0);
+    std::string key;
+    ASSERT_EQ(p->PerformFileOperation(4, OpBeginTransaction, key, 0), 0);
+    ASSERT_EQ(rt::dos().files.writeLine(15, "POSTED 000101"), 0);
+    ASSERT_EQ(p->PerformFileOperation(4, OpEndTransaction, key, 0), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "POST.LOG"), "POSTED 000101\r\n");
+
+    ASSERT_EQ(p->PerformFileOperation(4, OpBeginTransaction, key, 0), 0);
+    ASSERT_EQ(rt::dos().files.writeLine(15, "POSTED 000102"), 0);
+    rt::io::setWriteFault({1, ENOSPC});
+    EXPECT_THROW(p->PerformFileOperation(4, OpEndTransaction, key, 0), RuntimeError);
+    rt::io::setWriteFault({});
+    EXPECT_EQ(opsCalled(), (std::vector<int>{OpBeginTransaction, OpEndTransaction, OpBeginTransaction}));
+    rt::dos().files.closeAll();
 }
 
 TEST_F(FileOperation, LostServerWaitsForEscAndEndsWithoutTheExit) {

@@ -42,6 +42,12 @@ void Program::ClosePlainFile(int slot) {
     if (error != 0) throw RuntimeError(error, "CLOSE " + std::to_string(slot), RuntimeErrorText(error));
 }
 
+void Program::FlushPlainFiles() {
+    int number = 0;
+    const int error = rt::dos().files.flushAll(&number);
+    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(number), RuntimeErrorText(error));
+}
+
 int Program::FindFirstFile(const std::string& dosPath) {
     // A record-manager file lies inside its directory's database, so both
     // kinds are looked for.

@@ -259,6 +259,10 @@ private:
     unsigned char AreaByte(int offset) const;
     void OpenPlainRandomFile(int slot, const std::string& dosPath, int recordLength);
     void ClosePlainFile(int slot);
+    // Writes what the plain files' buffers hold; a write error is a run-time
+    // error. Every End Transaction comes after it, so a pass's log is in its
+    // file before the pass's changes are.
+    void FlushPlainFiles();
     int FindFirstFile(const std::string& dosPath);
     void runtimePause(int passes);
     void RedrawScreenTitle();

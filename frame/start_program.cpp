@@ -53,8 +53,12 @@ void Program::StartProgram() {
     if (!area_.attach(settings_.stationAreaPath(station), error)) Refuse(error);
 
     if (!rt::screen::start(name_, &error)) Refuse(error);
-    // No read is kept open while the station waits for a key.
-    rt::SetBeforeKeyWait(recman::dropKeptReads);
+    // No read is kept open while the station waits for a key, and what the
+    // program wrote to its plain files is in them.
+    rt::SetBeforeKeyWait([] {
+        recman::dropKeptReads();
+        rt::dos().files.flushForKeyWait();
+    });
     // The installation's pause length, unless the environment sets its own.
     if (std::getenv("KR_PAUSE_US") == nullptr) rt::SetPauseMicrosPerPass(settings_.pausePassMicroseconds());
     const std::string* screenState = chained ? handOver.image.find(rt::screen::ChainSection) : nullptr;

@@ -258,7 +258,9 @@ void TransactionPosting::NoteNothingPosted(bool leaving) {
         logFailed_ = true;
     }
     if (leaving) {
-        rt::dos().files.close(out.FileNumber);
+        // The log's last lines reach the disk at its close: a full disk says
+        // so only there.
+        if (rt::dos().files.close(out.FileNumber) != 0) logFailed_ = true;
         if (out.OutputDevice == 1) frame::CancelReportPrinter(p_, out.PrinterNumber);
     }
     p_.UseNormalColours();

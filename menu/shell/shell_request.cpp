@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -137,20 +137,33 @@ bool RecordViewedFile(const std::string& logPath, const std::string& dosFile, co
         error = "cannot read " + dosFile;
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream log(logPath, std::ios::binary | std::ios::app);
-    log << "--- SXVIEW " << dosFile << " ---\n";
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string bytes = std::move(content).str();
     // Line ends as the log has them; a form feed or end-of-file mark stays out.
-    std::string line;
-    for (char c : bytes) {
-        if (c == '\n') {
-            log << rt::cp437::toUtf8(line) << "\n";
-            line.clear();
-        } else if (c != '\r' && c != '\f' && c != '\x1A') {
-            line += c;
+    // The lines are gathered and written at once: a report may be large.
+    std::string text = "--- SXVIEW " + dosFile + " ---\n";
+    text.reserve(text.size() + bytes.size() + bytes.size() / 4);
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = bytes.size();
+        const std::size_t lineStart = text.size();
+        for (std::size_t i = start; i < end;) {
+            // Printable ASCII is the same in code page 437; runs of it go as they are.
+            std::size_t run = i;
+            while (run < end && bytes[run] >= ' ' && bytes[run] < '\x7F') ++run;
+            text.append(bytes, i, run - i);
+            if (run == end) break;
+            const char c = bytes[run];
+            if (c != '\r' && c != '\f' && c != '\x1A') text += rt::cp437::toUtf8(std::string_view(&c, 1));
+            i = run + 1;
         }
+        if (ended || text.size() > lineStart) text += '\n';
+        start = end + 1;
     }
-    if (!line.empty()) log << rt::cp437::toUtf8(line) << "\n";
+    std::ofstream log(logPath, std::ios::binary | std::ios::app);
+    log << text;
     log.flush();
     if (!log) {
         error = "cannot write the screen log " + logPath;

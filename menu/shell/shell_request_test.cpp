@@ -3,6 +3,7 @@
 // child run without inherited descriptors, the headless recorder, and the
 // program's steps ending in the chain to the menu.
 #include "menu/shell/shell_request.h"
+#include "platform/runtime/screen/cp437.h"
 
 #include "frame/program_test_fixture.h"
 #include "menu/shell/shell_program.h"
@@ -132,6 +133,14 @@ TEST_F(ShellRequest, RecorderAppendsTheFileToTheLog) {
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "earlier\n--- SXVIEW C:\\SUITE\\WORK01\\SCRN.TMP ---\nLINE \u2500\nPAGE 2\n");
+    // Control characters show as their code-page characters; an end-of-file
+    // mark inside a line stays out, and empty lines stay.
+    std::ofstream(root / "SUITE" / "WORK01" / "SCRN.TMP", std::ios::binary) << "A\x01" "B\x7F\x1A" "C\r\n\r\n";
+    std::ofstream(log, std::ios::trunc) << "";
+    ASSERT_TRUE(RecordViewedFile(log, "C:\\S", (root / "SUITE" / "WORK01" / "SCRN.TMP").string(), error));
+    std::ifstream again(log);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+              "--- SXVIEW C:\\S ---\nA" + rt::cp437::toUtf8("\x01") + "B" + rt::cp437::toUtf8("\x7F") + "C\n\n");
     EXPECT_FALSE(RecordViewedFile(log, "C:\\X", (root / "missing").string(), error));
     EXPECT_EQ(error, "cannot read C:\\X");
 }

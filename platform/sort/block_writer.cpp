@@ -1,10 +1,12 @@
 // Each thread copies its share of the sorted records into a buffer and writes
-// it at its place in the file.
+// it at its place in the file, one writer at a time: the file system lets one
+// write into a file at once, and writers waiting for it only spin.
 #include "platform/sort/block_writer.h"
 
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/sort/file_io.h"
@@ -18,6 +20,7 @@ bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
   const std::size_t perBuffer = std::max<std::size_t>(1, kBufferBytes / recordLength);
   const unsigned threads = threadsFor(count);
   std::atomic<bool> failed{false};
+  std::mutex writing;
   runInParallel(threads, [&](unsigned t) {
     std::size_t begin = count * t / threads;
     std::size_t end = count * (t + 1) / threads;
@@ -29,6 +32,7 @@ bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
         std::memcpy(buffer.get() + k * recordLength,
                     records + std::size_t{entries[i + k].index} * recordLength, recordLength);
       }
+      const std::lock_guard<std::mutex> one(writing);
       if (!pwriteAll(fd, buffer.get(), n * recordLength, offset + i * recordLength)) {
         failed = true;
       }

@@ -59,9 +59,10 @@ struct MergeTask {
 }  // namespace
 
 std::unique_ptr<SortEntry[]> sortBlock(const unsigned char* records, std::size_t count,
-                                       std::size_t recordLength, const RecordOrder& order) {
+                                       std::size_t recordLength, const RecordOrder& keyOrder) {
   std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
   if (count == 0) return entries;
+  const RecordOrder order = keyOrder.withoutSharedLead(records, count, recordLength);
   const EntryLess less{records, recordLength, &order, !order.prefixDecides()};
   const unsigned threads = threadsFor(count);
 

@@ -1,6 +1,7 @@
 // Key comparison of fixed-length records and their eight-byte key prefixes.
 #include "platform/sort/record_order.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -59,6 +60,38 @@ int RecordOrder::compareAfterPrefix(const unsigned char* a, const unsigned char*
 
 int RecordOrder::compare(const unsigned char* a, const unsigned char* b) const {
   return compareFields(keys_, a, b);
+}
+
+RecordOrder RecordOrder::withoutSharedLead(const unsigned char* records, std::size_t count,
+                                           std::size_t recordLength) const {
+  // The key bytes in key order that every record has as the first one has.
+  std::size_t keyBytes = 0;
+  for (const KeyField& key : keys_) keyBytes += key.length;
+  std::size_t shared = keyBytes;
+  for (std::size_t r = 1; r < count && shared > 0; ++r) {
+    const unsigned char* a = records;
+    const unsigned char* b = records + r * recordLength;
+    std::size_t same = 0;
+    for (const KeyField& key : keys_) {
+      std::size_t i = 0;
+      while (i < key.length && same + i < shared && a[key.offset + i] == b[key.offset + i]) ++i;
+      same += i;
+      if (i < key.length || same >= shared) break;
+    }
+    shared = std::min(shared, same);
+  }
+  if (shared == 0 || shared == keyBytes) return *this;
+  std::vector<KeyField> rest;
+  std::size_t skip = shared;
+  for (const KeyField& key : keys_) {
+    if (skip >= key.length) {
+      skip -= key.length;
+      continue;
+    }
+    rest.push_back(KeyField{key.offset + skip, key.length - skip, key.descending});
+    skip = 0;
+  }
+  return RecordOrder(std::move(rest));
 }
 
 }  // namespace kr::sortpkg

@@ -29,6 +29,12 @@ class RecordOrder {
   // True when equal prefixes mean equal keys (the key has at most eight bytes).
   bool prefixDecides() const { return tail_.empty(); }
 
+  // The same order for a block of records whose keys all begin with the same
+  // bytes: those bytes are left out, so that the prefix holds bytes in which
+  // the records differ (twenty accounts "10000001" to "10000020" share six).
+  RecordOrder withoutSharedLead(const unsigned char* records, std::size_t count,
+                                std::size_t recordLength) const;
+
  private:
   static int compareFields(const std::vector<KeyField>& fields, const unsigned char* a,
                            const unsigned char* b);

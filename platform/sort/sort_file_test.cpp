@@ -191,6 +191,33 @@ TEST(SortFileTest, LargeBlockKeepsOrderAcrossThreads) {
   }
 }
 
+// Keys whose first bytes are the same in every record (the sort then orders
+// on the bytes after them): the lead ends inside a field, at a field's end,
+// inside a descending field, or covers the whole key.
+TEST(SortFileTest, RecordsSharingTheirFirstKeyBytesKeepTheKeyOrder) {
+  struct Case {
+    const char* command;
+    std::size_t shared;  // leading bytes of every record made equal
+    std::vector<Field> fields;
+  };
+  const Case cases[] = {
+      {"S(1,21,C,A) F(FE) R(30)", 6, {{1, 21, false}}},
+      {"S(1,3,C,A,4,5,C,D,9,4,C,A) F(FE) R(30)", 5, {{1, 3, false}, {4, 5, true}, {9, 4, false}}},
+      {"S(1,3,C,A,4,5,C,D,9,4,C,A) F(FE) R(30)", 3, {{1, 3, false}, {4, 5, true}, {9, 4, false}}},
+      {"S(1,4,C,D,20,6,C,A) F(FE) R(30)", 4, {{1, 4, true}, {20, 6, false}}},
+      {"S(1,6,C,A) F(FE) R(30)", 6, {{1, 6, false}}},
+  };
+  unsigned seed = 40;
+  for (const Case& c : cases) {
+    std::vector<std::string> records = randomRecords(3000, 30, seed++);
+    for (std::string& record : records) record.replace(0, c.shared, std::string(c.shared, '1'));
+    ScratchDir dir;
+    writeFile(dir / "IN.TMP", join(records) + endMarker(30));
+    ASSERT_EQ(sortFile(dir / "IN.TMP", dir / "OUT.TMP", c.command, 0), kSortOk) << c.command;
+    EXPECT_TRUE(readFile(dir / "OUT.TMP") == join(referenceSort(records, c.fields))) << c.command << " " << c.shared;
+  }
+}
+
 // Where the input ends: the marker, what lies beyond it, and a file without one.
 TEST(SortFileTest, EndMarker) {
   const std::string command = "S(1,3,C,A) F(FE) R(5)";

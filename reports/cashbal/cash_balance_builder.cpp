@@ -48,7 +48,7 @@ void CashBalanceBuilder::BuildCashBalanceFile() {
     frame::CommonBlock& b = p_.block();
     frame::ReportHandOver& h = b.HandOver;
     p_.SetProgramTitle(std::string(CashBalanceTitle));
-    const std::string asOf = h.FieldValue[10] + h.FieldValue[8] + h.FieldValue[9];
+    const std::string asOfKey = rt::yymmddOrderKey(h.FieldValue[10] + h.FieldValue[8] + h.FieldValue[9]);
 
     p_.WorkSlot = CashWorkSlot;
     p_.OpenDataFile(CashWorkSlot, CashWorkInput, frame::PlainRandomFile, 0, CashWorkRecordLength);
@@ -62,7 +62,7 @@ void CashBalanceBuilder::BuildCashBalanceFile() {
     count_ = 0;
     for (const CashSourceFile& file : CashSourceFiles) {
         if (!InterfaceEnabled(b, file.source)) continue;
-        ScanSource(file, asOf);
+        ScanSource(file, asOfKey);
     }
     h.FieldNumber[50] = static_cast<double>(count_);
 
@@ -100,7 +100,7 @@ void CashBalanceBuilder::BuildCashBalanceFile() {
     Leave();
 }
 
-void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::string& asOf) {
+void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::string& asOfKey) {
     frame::CommonBlock& b = p_.block();
     frame::ReportHandOver& h = b.HandOver;
     h.RangePosition[1] = file.accountPosition;
@@ -117,15 +117,17 @@ void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::strin
     }
     const auto slot = static_cast<std::size_t>(file.slot);
     const frame::RangeFilterRules rules{true};
+    // The range as handed over, with this file's account position.
+    const frame::SelectionRange range = frame::HandedOverRange(h, 1);
     // Get Next answers 0 or the end of the file; any other status it returns
     // ends the file too, as it would only give the same record again.
     for (int status = p_.PerformFileOperation(file.slot, op, key, keyNumber); status == frame::StatusOk;
          status = p_.PerformFileOperation(file.slot, OpGetNext, key, keyNumber)) {
-        const int match = frame::MatchSelectionRange(b, 1, file.slot, rules);
+        const int match = frame::MatchSelectionRange(range, b.RecordBuffer[slot], rules);
         if (match == frame::RangeBeyond) break;
         if (match == frame::RangeOutside) continue;
-        const std::string record = b.RecordBuffer[slot];
-        if (!Taken(file, record, asOf)) continue;
+        const std::string& record = b.RecordBuffer[slot];
+        if (!Taken(file, record, asOfKey)) continue;
         const std::string work = file.source == CashSource::Accounts
                                      ? CashOpeningRecord(record.substr(0, 8))
                                      : CashItemRecord(file.source, record);
@@ -134,11 +136,11 @@ void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::strin
     }
 }
 
-bool CashBalanceBuilder::Taken(const CashSourceFile& file, const std::string& record, const std::string& asOf) const {
+bool CashBalanceBuilder::Taken(const CashSourceFile& file, const std::string& record, const std::string& asOfKey) const {
     if (file.source == CashSource::Accounts) return true;
     if (file.source == CashSource::BankBook && record.size() > ReconciledFlagAt && record[ReconciledFlagAt] == 'Y')
         return false;
-    return rt::compareYymmdd(CashItemDate(file, record), asOf) <= 0;
+    return rt::yymmddOrderKey(CashItemDate(file, record)) <= asOfKey;
 }
 
 void CashBalanceBuilder::WriteWorkRecord(long number, const std::string& record) {

@@ -49,8 +49,9 @@ public:
 
 private:
     static bool InterfaceEnabled(const frame::CommonBlock& block, CashSource source);
-    void ScanSource(const CashSourceFile& file, const std::string& asOf);
-    bool Taken(const CashSourceFile& file, const std::string& record, const std::string& asOf) const;
+    // `asOfKey`: the AS OF date's order key (rt::yymmddOrderKey).
+    void ScanSource(const CashSourceFile& file, const std::string& asOfKey);
+    bool Taken(const CashSourceFile& file, const std::string& record, const std::string& asOfKey) const;
     void WriteWorkRecord(long number, const std::string& record);
     [[noreturn]] void NothingToReport();
     static void CloseInterfaceFiles(frame::Program& program);

@@ -23,9 +23,13 @@ std::string Amount18(double value) { return rt::printUsing(P18, {value}); }
 std::string Amount21(double value) { return rt::printUsing(P21, {value}); }
 
 // `text` from `column` (from 1), or right after what the line holds.
-std::string At(std::string line, int column, std::string_view text) {
+void PutAt(std::string& line, int column, std::string_view text) {
     if (line.size() < static_cast<std::size_t>(column - 1)) line.resize(static_cast<std::size_t>(column - 1), ' ');
     line += text;
+}
+
+std::string At(std::string line, int column, std::string_view text) {
+    PutAt(line, column, text);
     return line;
 }
 
@@ -54,13 +58,12 @@ void CashAccountTotals::Add(const CashWorkItem& item) {
 CashBalanceReport::CashBalanceReport(frame::Program& program, frame::ReportWriter& writer)
     : p_(program), w_(writer) {}
 
-std::string CashBalanceReport::ReadWorkRecord(long number) {
-    std::string record;
+const std::string& CashBalanceReport::ReadWorkRecord(long number) {
+    std::string& record = p_.block().RecordBuffer[CashWorkSlot];
     const int error = rt::dos().files.getRecord(CashWorkSlot, number, record);
     if (error != 0)
         throw frame::RuntimeError(error, "GET " + std::to_string(CashWorkSlot), "the work file cannot be read");
     record.resize(CashWorkRecordLength, ' ');
-    p_.block().RecordBuffer[CashWorkSlot] = record;
     return record;
 }
 
@@ -76,9 +79,10 @@ bool CashBalanceReport::Print() {
     p_.ShowStatusLine(2, p_.Message);
 
     const long count = std::lround(h.FieldNumber[50]);
+    CashWorkItem item;
     for (long n = 1; n <= count; ++n) {
         if (w_.CheckAbortPrint()) return false;
-        const CashWorkItem item = UnpackCashWorkRecord(ReadWorkRecord(n));
+        UnpackCashWorkRecord(ReadWorkRecord(n), item);
         if (detail_) EndWaitingLine(item);
         if (item.account != previousAccount_) {
             if (accountBegun_) {
@@ -153,13 +157,18 @@ void CashBalanceReport::ReadCashAccountForReport(const std::string& account) {
 }
 
 void CashBalanceReport::PrintDetailLine(const CashWorkItem& item) {
-    std::string line = item.mm + "/" + item.dd + "/" + item.yy + "   " + item.description + "   " + item.document +
-                       std::string(4, ' ');
-    if (item.amount > 0)
-        line = At(line, 57, Amount18(item.amount) + std::string(6, ' '));
-    else
-        line = At(line, 84, Amount18(std::fabs(item.amount)));
-    w_.PrintText(At(line, 104, Amount21(totals_.running)));
+    std::string line;
+    line.reserve(132);
+    line.append(item.mm).append("/").append(item.dd).append("/").append(item.yy).append("   ");
+    line.append(item.description).append("   ").append(item.document).append(4, ' ');
+    if (item.amount > 0) {
+        PutAt(line, 57, Amount18(item.amount));
+        line.append(6, ' ');
+    } else {
+        PutAt(line, 84, Amount18(std::fabs(item.amount)));
+    }
+    PutAt(line, 104, Amount21(totals_.running));
+    w_.PrintText(line);
 }
 
 void CashBalanceReport::PrintAccountTotals() {

@@ -48,7 +48,7 @@ private:
     void PrintDetailLine(const CashWorkItem& item);
     void PrintAccountTotals();
     void PrintSummaryPage();
-    std::string ReadWorkRecord(long number);
+    const std::string& ReadWorkRecord(long number);
 
     frame::Program& p_;
     frame::ReportWriter& w_;

@@ -5,6 +5,9 @@
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/mbf.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kr::reports {
 namespace {
 
@@ -17,6 +20,18 @@ std::string Field(std::string_view record, int position, int length) {
         text.replace(0, part.size(), part);
     }
     return text;
+}
+
+// The same, added to `out`.
+void AppendField(std::string& out, std::string_view record, int position, int length) {
+    const auto at = static_cast<std::size_t>(position - 1);
+    std::size_t taken = 0;
+    if (at < record.size()) {
+        const std::string_view part = record.substr(at, static_cast<std::size_t>(length));
+        out.append(part);
+        taken = part.size();
+    }
+    out.append(static_cast<std::size_t>(length) - taken, ' ');
 }
 
 struct ItemLayout {
@@ -77,8 +92,9 @@ char BankBookKind(char systemId) {
 }
 
 std::string CashItemDate(const CashSourceFile& file, std::string_view record) {
-    const std::string mmddyy = Field(record, file.datePosition, 6);
-    return mmddyy.substr(4, 2) + mmddyy.substr(0, 4);
+    std::string mmddyy;
+    AppendField(mmddyy, record, file.datePosition, 6);
+    return {mmddyy[4], mmddyy[5], mmddyy[0], mmddyy[1], mmddyy[2], mmddyy[3]};
 }
 
 std::string CashSortYear(std::string_view yy) {
@@ -94,35 +110,63 @@ std::string CashPrintYear(std::string_view sortYear) {
 std::string CashItemRecord(CashSource source, std::string_view record) {
     const CashSourceFile& file = FileOf(source);
     const ItemLayout layout = LayoutOf(source);
-    std::string r = Field(record, file.accountPosition, 8);
+    // Built in place: a work record is made for every item of every source.
+    char r[CashWorkRecordLength];
+    std::memset(r, ' ', sizeof r);
+    const auto put = [record, &r](std::size_t at, int position, int length) {
+        const auto from = static_cast<std::size_t>(position - 1);
+        if (from < record.size()) {
+            const std::string_view part = record.substr(from, static_cast<std::size_t>(length));
+            std::memcpy(r + at, part.data(), part.size());
+        }
+    };
+    put(0, file.accountPosition, 8);
     const std::string yymmdd = CashItemDate(file, record);
-    r += CashSortYear(yymmdd.substr(0, 2)) + yymmdd.substr(2);
+    const std::string sortYear = CashSortYear(std::string_view(yymmdd).substr(0, 2));
+    std::memcpy(r + 8, sortYear.data(), std::min<std::size_t>(sortYear.size(), 2));
+    std::memcpy(r + 10, yymmdd.data() + 2, 4);
     switch (source) {
-    case CashSource::BankBook: r += BankBookKind(Field(record, 7, 1)[0]); break;
-    case CashSource::Receivables: r += '0'; break;
-    default: r += '1'; break;
+    case CashSource::BankBook: r[14] = BankBookKind(record.size() >= 7 ? record[6] : ' '); break;
+    case CashSource::Receivables: r[14] = '0'; break;
+    default: r[14] = '1'; break;
     }
-    const std::string document = Field(record, layout.document, layout.documentLength);
-    r += layout.documentLength == 5 ? "0" + document : document;
-    r += Field(record, layout.description, 30);
-    r += Field(record, layout.amount, 8);
-    r += source == CashSource::Payroll ? 'Y' : 'N';
-    return r;
+    if (layout.documentLength == 5) {
+        r[15] = '0';
+        put(16, layout.document, 5);
+    } else {
+        put(15, layout.document, 6);
+    }
+    put(21, layout.description, 30);
+    put(51, layout.amount, 8);
+    r[59] = source == CashSource::Payroll ? 'Y' : 'N';
+    return std::string(r, sizeof r);
 }
 
 CashWorkItem UnpackCashWorkRecord(std::string_view record) {
     CashWorkItem item;
-    item.account = Field(record, 1, 8);
-    item.yy = CashPrintYear(Field(record, 9, 2));
-    item.mm = Field(record, 11, 2);
-    item.dd = Field(record, 13, 2);
-    item.kind = Field(record, 15, 1)[0];
-    item.document = Field(record, 16, 6);
-    item.description = Field(record, 22, 30);
-    item.amount = rt::decodeMbfDouble(Field(record, 52, 8));
-    item.payrollFlag = Field(record, 60, 1)[0];
-    item.day = item.mm + "/" + item.dd;
+    UnpackCashWorkRecord(record, item);
     return item;
+}
+
+void UnpackCashWorkRecord(std::string_view record, CashWorkItem& item) {
+    const auto take = [record](std::string& out, int position, int length) {
+        out.clear();
+        AppendField(out, record, position, length);
+    };
+    take(item.account, 1, 8);
+    std::string sortYear;
+    take(sortYear, 9, 2);
+    item.yy = CashPrintYear(sortYear);
+    take(item.mm, 11, 2);
+    take(item.dd, 13, 2);
+    item.kind = record.size() >= 15 ? record[14] : ' ';
+    take(item.document, 16, 6);
+    take(item.description, 22, 30);
+    std::string amount;
+    take(amount, 52, 8);
+    item.amount = rt::decodeMbfDouble(amount);
+    item.payrollFlag = record.size() >= 60 ? record[59] : ' ';
+    item.day.assign(item.mm).append("/").append(item.dd);
 }
 
 }  // namespace kr::reports

@@ -74,5 +74,7 @@ struct CashWorkItem {
 };
 
 CashWorkItem UnpackCashWorkRecord(std::string_view record);
+// The same into `item`, whose texts keep their room from record to record.
+void UnpackCashWorkRecord(std::string_view record, CashWorkItem& item);
 
 }  // namespace kr::reports

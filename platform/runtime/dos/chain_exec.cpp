@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/dos/dos_layer.h"
@@ -34,6 +35,10 @@ std::string chainTo(ChainImage image, std::string_view program) {
   const std::string path = layer.fs.programPath(name);
   if (path.empty()) return "program " + name + " is not in the program directory " + layer.fs.programDirectory();
 
+  // What the program wrote is in its files before the next program runs.
+  int failedNumber = 0;
+  if (const int rc = layer.files.flushAll(&failedNumber); rc != 0)
+    return "file " + std::to_string(failedNumber) + " cannot be written (error " + std::to_string(rc) + ")";
   layer.exportState(image);
   std::string error;
   const int fd = writeChainImage(image, error);

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <sstream>
 
 #include "platform/runtime/dos/dos_errors.h"
@@ -89,9 +91,10 @@ int PlainFileTable::openHost(int number, const HostPath& path, PlainFileMode mod
   f.mode = mode;
   f.recordLength = mode == PlainFileMode::Random ? recordLength : 0;
   f.host = path.host;
-  if (mode == PlainFileMode::Append || (path.isDevice && mode == PlainFileMode::Output)) {
+  f.appends = mode == PlainFileMode::Append || (path.isDevice && mode == PlainFileMode::Output);
+  if (f.appends || mode == PlainFileMode::Random) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0) f.offset = st.st_size;
+    if (::fstat(fd, &st) == 0) (f.appends ? f.offset : f.size) = st.st_size;
   }
   files_[number] = std::move(f);
   return 0;
@@ -110,33 +113,117 @@ int PlainFileTable::openSequential(int number, std::string_view dosPath, PlainFi
 int PlainFileTable::close(int number) {
   const auto it = files_.find(number);
   if (it == files_.end()) return 0;
-  const int rc = ::close(it->second.fd);
+  int rc = std::exchange(it->second.deferredError, 0);
+  if (const int flushed = flushFile(it->second); rc == 0) rc = flushed;
+  if (::close(it->second.fd) != 0 && rc == 0) rc = dos_error::fromErrno(errno);
   files_.erase(it);
-  return rc == 0 ? 0 : dos_error::fromErrno(errno);
+  return rc;
 }
 
 void PlainFileTable::closeAll() {
-  for (auto& [number, f] : files_) ::close(f.fd);
+  for (auto& [number, f] : files_) {
+    flushFile(f);
+    ::close(f.fd);
+  }
   files_.clear();
 }
 
-int PlainFileTable::getRecord(int number, long recordNumber, std::string& record) const {
-  const OpenFile* f = find(number);
+int PlainFileTable::flushFile(OpenFile& f) {
+  size_t done = 0;
+  int rc = 0;
+  while (done < f.pending.size()) {
+    const char* p = f.pending.data() + done;
+    const size_t n = f.pending.size() - done;
+    // Appending: the bytes land at the end whatever the offset.
+    const ssize_t w = f.appends ? io::Write(f.fd, p, n)
+                                : io::Pwrite(f.fd, p, n, f.pendingAt + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      rc = dos_error::fromErrno(errno);
+      break;
+    }
+    done += static_cast<size_t>(w);
+  }
+  // What a failed write did not place stays for the next flush, so that
+  // trying again (Enter in the error window) writes it and loses nothing.
+  f.pending.erase(0, done);
+  f.pendingAt += static_cast<off_t>(done);
+  if (!f.appends) {
+    f.size = std::max(f.size, f.pendingAt);
+  } else if (done > 0) {
+    // The offset follows the end, where others may have appended too.
+    struct stat st {};
+    if (::fstat(f.fd, &st) == 0) f.offset = st.st_size + static_cast<off_t>(f.pending.size());
+  }
+  return rc;
+}
+
+int PlainFileTable::readAhead(OpenFile& f, off_t at, size_t atLeast) {
+  f.ahead.resize(std::max(atLeast, kBufferSize));
+  f.aheadAt = at;
+  size_t got = 0;
+  while (got < f.ahead.size()) {
+    const ssize_t r = ::pread(f.fd, f.ahead.data() + got, f.ahead.size() - got, at + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      f.ahead.clear();
+      return dos_error::fromErrno(errno);
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  f.ahead.resize(got);
+  return 0;
+}
+
+int PlainFileTable::flush(int number) {
+  OpenFile* f = find(number);
+  if (f == nullptr) return 0;
+  const int rc = std::exchange(f->deferredError, 0);
+  const int flushed = flushFile(*f);
+  return rc != 0 ? rc : flushed;
+}
+
+int PlainFileTable::flushAll(int* failedNumber) {
+  int first = 0;
+  for (auto& [number, f] : files_) {
+    int rc = std::exchange(f.deferredError, 0);
+    if (const int flushed = flushFile(f); rc == 0) rc = flushed;
+    if (rc != 0 && first == 0) {
+      first = rc;
+      if (failedNumber != nullptr) *failedNumber = number;
+    }
+  }
+  return first;
+}
+
+void PlainFileTable::flushForKeyWait() {
+  for (auto& [number, f] : files_) {
+    if (const int rc = flushFile(f); rc != 0 && f.deferredError == 0) f.deferredError = rc;
+    f.ahead.clear();
+  }
+}
+
+int PlainFileTable::getRecord(int number, long recordNumber, std::string& record) {
+  OpenFile* f = find(number);
   if (f == nullptr) return dos_error::kBadFileNumber;
   if (f->mode != PlainFileMode::Random) return dos_error::kBadFileMode;
   if (recordNumber < 1) return dos_error::kBadRecordNumber;
-  record.assign(static_cast<size_t>(f->recordLength), ' ');
+  if (const int rc = flush(number)) return rc;
+  const auto length = static_cast<size_t>(f->recordLength);
   const off_t at = static_cast<off_t>(recordNumber - 1) * f->recordLength;
-  size_t got = 0;
-  while (got < record.size()) {
-    const ssize_t r = ::pread(f->fd, record.data() + got, record.size() - got, at + static_cast<off_t>(got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return dos_error::fromErrno(errno);
-    }
-    if (r == 0) break;  // past the end: the rest stays blank
-    got += static_cast<size_t>(r);
-  }
+  const off_t aheadEnd = f->aheadAt + static_cast<off_t>(f->ahead.size());
+  // Read a block ahead unless the record lies in the block read last, or
+  // that block reached the end of the file and the record lies beyond it.
+  const bool reachedEnd = !f->ahead.empty() && f->ahead.size() < std::max(length, kBufferSize);
+  const bool inBlock = at >= f->aheadAt && (at + static_cast<off_t>(length) <= aheadEnd || reachedEnd);
+  if (!inBlock)
+    if (const int rc = readAhead(*f, at, length)) return rc;
+  record.assign(length, ' ');  // past the end: the rest stays blank
+  const off_t from = at - f->aheadAt;
+  if (from < static_cast<off_t>(f->ahead.size()))
+    record.replace(0, std::min(length, f->ahead.size() - static_cast<size_t>(from)),
+                   f->ahead, static_cast<size_t>(from), length);
   return 0;
 }
 
@@ -145,22 +232,43 @@ int PlainFileTable::putRecord(int number, long recordNumber, std::string_view da
   if (f == nullptr) return dos_error::kBadFileNumber;
   if (f->mode != PlainFileMode::Random) return dos_error::kBadFileMode;
   if (recordNumber < 1) return dos_error::kBadRecordNumber;
+  if (const int rc = std::exchange(f->deferredError, 0)) return rc;
+  f->ahead.clear();
+  const auto length = static_cast<size_t>(f->recordLength);
   const off_t at = static_cast<off_t>(recordNumber - 1) * f->recordLength;
-  struct stat st {};
-  if (::fstat(f->fd, &st) != 0) return dos_error::fromErrno(errno);
-  if (st.st_size < at) {
-    // The records skipped over read as blanks, not as zero bytes.
-    const std::string gap(static_cast<size_t>(at - st.st_size), ' ');
-    if (const int rc = writeAll(f->fd, gap.data(), gap.size(), st.st_size)) return rc;
+  const off_t pendingEnd = f->pendingAt + static_cast<off_t>(f->pending.size());
+  const std::string_view bytes = data.substr(0, length);
+  if (!f->pending.empty() && at >= f->pendingAt && at + static_cast<off_t>(length) <= pendingEnd) {
+    // A record in the buffer is written again.
+    const auto from = static_cast<size_t>(at - f->pendingAt);
+    f->pending.replace(from, bytes.size(), bytes);
+    f->pending.replace(from + bytes.size(), length - bytes.size(), length - bytes.size(), ' ');
+    return 0;
   }
-  std::string record(data.substr(0, static_cast<size_t>(f->recordLength)));
-  record.resize(static_cast<size_t>(f->recordLength), ' ');
-  return writeAll(f->fd, record.data(), record.size(), at);
+  if (f->pending.empty() || at != pendingEnd) {
+    if (const int rc = flushFile(*f)) return rc;
+    if (at > f->size) {
+      // The length another program may have given the file counts.
+      struct stat st {};
+      if (::fstat(f->fd, &st) != 0) return dos_error::fromErrno(errno);
+      f->size = st.st_size;
+    }
+    f->pendingAt = at;
+    // The records skipped over read as blanks, not as zero bytes.
+    if (f->size < at) {
+      f->pendingAt = f->size;
+      f->pending.assign(static_cast<size_t>(at - f->size), ' ');
+    }
+  }
+  f->pending.append(bytes);
+  f->pending.append(length - bytes.size(), ' ');
+  return f->pending.size() >= kBufferSize ? flushFile(*f) : 0;
 }
 
-long PlainFileTable::recordCount(int number) const {
-  const OpenFile* f = find(number);
+long PlainFileTable::recordCount(int number) {
+  OpenFile* f = find(number);
   if (f == nullptr || f->recordLength == 0) return 0;
+  if (flush(number) != 0) return 0;
   struct stat st {};
   if (::fstat(f->fd, &st) != 0) return 0;
   return static_cast<long>((st.st_size + f->recordLength - 1) / f->recordLength);
@@ -173,27 +281,11 @@ int PlainFileTable::recordLength(int number) const {
 
 int PlainFileTable::writeAt(OpenFile& f, std::string_view bytes) {
   if (f.mode != PlainFileMode::Output && f.mode != PlainFileMode::Append) return dos_error::kBadFileMode;
-  if ((::fcntl(f.fd, F_GETFL) & O_APPEND) == 0) {
-    const int rc = writeAll(f.fd, bytes.data(), bytes.size(), f.offset);
-    if (rc == 0) f.offset += static_cast<off_t>(bytes.size());
-    return rc;
-  }
-  // Appending (a file opened for append, or a printer's file): the bytes land
-  // at the end whatever the offset, which then follows the end.
-  const char* p = bytes.data();
-  size_t n = bytes.size();
-  while (n > 0) {
-    const ssize_t w = io::Write(f.fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return dos_error::fromErrno(errno);
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  struct stat st {};
-  f.offset = ::fstat(f.fd, &st) == 0 ? st.st_size : f.offset + static_cast<off_t>(bytes.size());
-  return 0;
+  if (const int rc = std::exchange(f.deferredError, 0)) return rc;
+  if (f.pending.empty()) f.pendingAt = f.offset;
+  f.pending.append(bytes);
+  f.offset += static_cast<off_t>(bytes.size());
+  return f.pending.size() >= kBufferSize ? flushFile(f) : 0;
 }
 
 int PlainFileTable::write(int number, std::string_view text) {
@@ -203,9 +295,10 @@ int PlainFileTable::write(int number, std::string_view text) {
 }
 
 int PlainFileTable::writeLine(int number, std::string_view text) {
-  std::string line(text);
-  line += "\r\n";
-  return write(number, line);
+  OpenFile* f = find(number);
+  if (f == nullptr) return dos_error::kBadFileNumber;
+  if (const int rc = writeAt(*f, text)) return rc;
+  return writeAt(*f, "\r\n");
 }
 
 int PlainFileTable::readLine(int number, std::string& line) {
@@ -213,44 +306,48 @@ int PlainFileTable::readLine(int number, std::string& line) {
   if (f == nullptr) return dos_error::kBadFileNumber;
   if (f->mode != PlainFileMode::Input) return dos_error::kBadFileMode;
   line.clear();
-  char buf[4096];
-  off_t at = f->offset;
   bool any = false;
   for (;;) {
-    const ssize_t r = ::pread(f->fd, buf, sizeof buf, at);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return dos_error::fromErrno(errno);
+    off_t from = f->offset - f->aheadAt;
+    if (from < 0 || from >= static_cast<off_t>(f->ahead.size())) {
+      if (const int rc = readAhead(*f, f->offset, kBufferSize)) return rc;
+      from = 0;
+      if (f->ahead.empty()) break;
     }
-    if (r == 0) break;
-    for (ssize_t i = 0; i < r; ++i) {
-      if (buf[i] == kEndOfText) {
-        f->offset = at + i;  // stays on the Ctrl+Z: the text ends here
-        if (!any && line.empty()) return dos_error::kInputPastEnd;
+    const char* begin = f->ahead.data() + from;
+    const char* end = f->ahead.data() + f->ahead.size();
+    for (const char* c = begin; c != end; ++c) {
+      if (*c == kEndOfText) {
+        line.append(begin, c);
+        f->offset += c - begin;  // stays on the Ctrl+Z: the text ends here
+        if (!any && c == begin) return dos_error::kInputPastEnd;
         return 0;
       }
-      any = true;
-      if (buf[i] == '\n') {
-        f->offset = at + i + 1;
+      if (*c == '\n') {
+        line.append(begin, c);
+        f->offset += c - begin + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return 0;
       }
-      line += buf[i];
     }
-    at += r;
+    line.append(begin, end);
+    f->offset += end - begin;
+    any = any || end != begin;
   }
-  f->offset = at;
   if (!any) return dos_error::kInputPastEnd;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return 0;
 }
 
-bool PlainFileTable::atEnd(int number) const {
-  const OpenFile* f = find(number);
+bool PlainFileTable::atEnd(int number) {
+  OpenFile* f = find(number);
   if (f == nullptr || f->mode != PlainFileMode::Input) return true;
-  char c = 0;
-  const ssize_t r = ::pread(f->fd, &c, 1, f->offset);
-  return r <= 0 || c == kEndOfText;
+  const off_t from = f->offset - f->aheadAt;
+  if (from < 0 || from >= static_cast<off_t>(f->ahead.size())) {
+    if (readAhead(*f, f->offset, kBufferSize) != 0 || f->ahead.empty()) return true;
+    return f->ahead[0] == kEndOfText;
+  }
+  return f->ahead[static_cast<size_t>(from)] == kEndOfText;
 }
 
 off_t PlainFileTable::offset(int number) const {
@@ -274,6 +371,7 @@ bool PlainFileTable::isHostFileOpen(const std::string& host) const {
 }
 
 int PlainFileTable::copyFile(std::string_view source, std::string_view destination) {
+  if (const int rc = flushAll()) return rc;
   const HostPath src = fs_.resolve(source);
   if (src.error != 0) return src.error;
   const HostPath dst = fs_.resolve(destination);
@@ -413,6 +511,8 @@ bool PlainFileTable::importState(std::string_view state, std::string& error) {
     f.recordLength = recordLength;
     f.offset = static_cast<off_t>(offset);
     f.host = std::move(host);
+    f.appends = (::fcntl(fd, F_GETFL) & O_APPEND) != 0;
+    f.size = st.st_size;
     files[number] = std::move(f);
   }
   for (const auto& [number, f] : files) ::fcntl(f.fd, F_SETFD, FD_CLOEXEC);

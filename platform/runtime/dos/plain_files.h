@@ -6,6 +6,16 @@
 //
 // Every call answers a dos_error number (0 = done). Descriptors are opened
 // close-on-exec; only the chain transport lets them pass to the next program.
+//
+// Writes are gathered in a buffer per file and reads are made a block ahead,
+// with the same meaning wherever a reader can look: what was written is in
+// the file at close, at a chain (flushAll), before a read of that file or a
+// look at its length or a copy, at the end of every transaction (the frame
+// calls flushAll) and before a key wait (flushForKeyWait, which also drops
+// what was read ahead, so other programs' writes show after the wait). A
+// write error that a flush finds is answered by the call that flushed, or,
+// for the flush before a key wait, by the next call on that file; the bytes
+// not written stay in the buffer for the next flush, so a retry loses nothing.
 #pragma once
 
 #include <sys/types.h>
@@ -40,9 +50,9 @@ class PlainFileTable {
 
   // Random files: record n lies at (n - 1) * record length. A short record is
   // blank-padded, a long one cut.
-  int getRecord(int number, long recordNumber, std::string& record) const;
+  int getRecord(int number, long recordNumber, std::string& record);
   int putRecord(int number, long recordNumber, std::string_view data);
-  long recordCount(int number) const;  // records begun in the file; 0 when not open
+  long recordCount(int number);  // records begun in the file; 0 when not open
   int recordLength(int number) const;  // 0 when not a random file
 
   // Sequential files.
@@ -51,7 +61,13 @@ class PlainFileTable {
   int readLine(int number, std::string& line);       // kInputPastEnd at the end
   // True at the end of a file open for input (at a Ctrl+Z too), and for a
   // number not open for input.
-  bool atEnd(int number) const;
+  bool atEnd(int number);
+
+  // Writes what the buffers hold. flushAll answers the first error and the
+  // number of its file in `failedNumber`.
+  int flush(int number);
+  int flushAll(int* failedNumber = nullptr);
+  void flushForKeyWait();
 
   off_t offset(int number) const;          // next byte read or written
   std::string hostPath(int number) const;  // empty when not open
@@ -75,14 +91,24 @@ class PlainFileTable {
     int fd = -1;
     PlainFileMode mode = PlainFileMode::Random;
     int recordLength = 0;
-    off_t offset = 0;
+    off_t offset = 0;  // sequential files: the next byte read or written, buffered bytes counted
     std::string host;
+    bool appends = false;  // opened for appending: writes land at the end
+    off_t size = 0;        // random files: the length as far as this table knows
+    std::string pending;   // written, not yet in the file; lands at pendingAt
+    off_t pendingAt = 0;
+    std::string ahead;     // read ahead from aheadAt
+    off_t aheadAt = 0;
+    int deferredError = 0;  // a failed flush before a key wait, for the next call
   };
+  static constexpr size_t kBufferSize = 64 * 1024;
   int openHost(int number, const HostPath& path, PlainFileMode mode, int recordLength);
   const OpenFile* find(int number) const;
   OpenFile* find(int number);
   bool isHostFileOpen(const std::string& host) const;
   int writeAt(OpenFile& f, std::string_view bytes);
+  static int flushFile(OpenFile& f);
+  static int readAhead(OpenFile& f, off_t at, size_t atLeast);
 
   DosFileSystem& fs_;
   std::map<int, OpenFile> files_;

@@ -38,6 +38,7 @@ class PlainFilesTest : public ::testing::Test {
 TEST_F(PlainFilesTest, RandomRecordsFromOneWithBlankGaps) {
   ASSERT_EQ(files.openRandom(3, "KRGLTRAN", 10), 0);
   ASSERT_EQ(files.putRecord(3, 3, "ABC"), 0);  // records 1 and 2 are skipped
+  ASSERT_EQ(files.flush(3), 0);
   EXPECT_EQ(readFile(dir / "c/WORK/KRGLTRAN"), std::string(20, ' ') + "ABC       ");
   std::string record;
   ASSERT_EQ(files.getRecord(3, 1, record), 0);
@@ -101,26 +102,89 @@ TEST_F(PlainFilesTest, SequentialLines) {
   EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "");
 }
 
-// A full or failing disk answers the run time's error number, and a copy that
-// could not be synced leaves no file under the destination's name.
+// A full or failing disk answers the run time's error number at the flush
+// that meets it; the bytes it could not write are written by the next flush.
+// A copy that could not be synced leaves no file under the destination's name.
 TEST_F(PlainFilesTest, FailedWritesAndSyncsAnswerTheirErrors) {
   ASSERT_EQ(files.openSequential(15, "REP1.OUT", PlainFileMode::Output), 0);
   io::setWriteFault({2, ENOSPC});
   EXPECT_EQ(files.writeLine(15, "PAGE 1"), 0);
-  EXPECT_EQ(files.writeLine(15, "PAGE 2"), dos_error::kDiskFull);
-  EXPECT_EQ(files.offset(15), 8);
+  EXPECT_EQ(files.flush(15), 0);
+  EXPECT_EQ(files.writeLine(15, "PAGE 2"), 0);  // in the buffer
+  EXPECT_EQ(files.flush(15), dos_error::kDiskFull);
+  EXPECT_EQ(files.offset(15), 16);
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "PAGE 1\r\n");
   io::setWriteFault({1, EIO});
   ASSERT_EQ(files.openRandom(3, "KRGLTRAN", 10), 0);
-  EXPECT_EQ(files.putRecord(3, 1, "ABC"), dos_error::kDeviceIoError);
+  EXPECT_EQ(files.putRecord(3, 1, "ABC"), 0);
+  EXPECT_EQ(files.close(3), dos_error::kDeviceIoError);
   io::setWriteFault({});
   ASSERT_EQ(files.close(15), 0);
-  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "PAGE 1\r\n");
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "PAGE 1\r\nPAGE 2\r\n");
 
   io::setWriteFault({2, EIO});  // the copy's one write goes, its sync fails
   EXPECT_EQ(files.copyFile("REP1.OUT", "COPY.OUT"), dos_error::kDeviceIoError);
   io::setWriteFault({});
   EXPECT_FALSE(fs::exists(dir / "c/WORK/COPY.OUT"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "c/WORK"), fs::directory_iterator()), 2);
+}
+
+// Writes are gathered: a thousand lines and records reach the disk in one
+// write each at their flush (a second write would fail here).
+TEST_F(PlainFilesTest, WritesAreGatheredUntilAFlush) {
+  ASSERT_EQ(files.openSequential(15, "REP1.OUT", PlainFileMode::Output), 0);
+  ASSERT_EQ(files.openRandom(3, "KRCASHI.TMP", 60), 0);
+  std::string expected;
+  io::setWriteFault({2, EIO});
+  for (int n = 1; n <= 1000; ++n) {
+    ASSERT_EQ(files.writeLine(15, "LINE " + std::to_string(n)), 0);
+    expected += "LINE " + std::to_string(n) + "\r\n";
+  }
+  EXPECT_EQ(files.offset(15), static_cast<off_t>(expected.size()));
+  EXPECT_EQ(files.close(15), 0);
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), expected);
+  io::setWriteFault({2, EIO});
+  for (int n = 1; n <= 1000; ++n) ASSERT_EQ(files.putRecord(3, n, std::to_string(n)), 0);
+  ASSERT_EQ(files.putRecord(3, 7, "SEVEN"), 0);  // again, while still in the buffer
+  std::string record;
+  ASSERT_EQ(files.getRecord(3, 7, record), 0);  // the read flushes first
+  io::setWriteFault({});
+  EXPECT_EQ(record, "SEVEN" + std::string(55, ' '));
+  ASSERT_EQ(files.getRecord(3, 1000, record), 0);
+  EXPECT_EQ(record, "1000" + std::string(56, ' '));
+  EXPECT_EQ(files.recordCount(3), 1000);
+  EXPECT_EQ(fs::file_size(dir / "c/WORK/KRCASHI.TMP"), 60000u);
+}
+
+// Before a key wait the buffers go to the files and what was read ahead is
+// dropped, so the station and other programs see the same files; a write
+// error found then is answered by the next call on that file, and what could
+// not be written then goes with the next flush.
+TEST_F(PlainFilesTest, AKeyWaitFlushesAndForgetsWhatWasReadAhead) {
+  ASSERT_EQ(files.openSequential(15, "REP1.OUT", PlainFileMode::Output), 0);
+  ASSERT_EQ(files.writeLine(15, "BEFORE THE WAIT"), 0);
+  files.flushForKeyWait();
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "BEFORE THE WAIT\r\n");
+
+  writeFile(dir / "c/WORK/SHARED", "ONE\r\nTWO\r\n");
+  ASSERT_EQ(files.openSequential(4, "SHARED", PlainFileMode::Input), 0);
+  std::string line;
+  ASSERT_EQ(files.readLine(4, line), 0);
+  EXPECT_EQ(line, "ONE");
+  writeFile(dir / "c/WORK/SHARED", "ONE\r\nNEW\r\n");  // another program's write
+  files.flushForKeyWait();
+  ASSERT_EQ(files.readLine(4, line), 0);
+  EXPECT_EQ(line, "NEW");
+  EXPECT_EQ(files.readLine(4, line), dos_error::kInputPastEnd);
+
+  ASSERT_EQ(files.writeLine(15, "KEPT"), 0);
+  io::setWriteFault({1, ENOSPC});
+  files.flushForKeyWait();
+  io::setWriteFault({});
+  EXPECT_EQ(files.writeLine(15, "AFTER"), dos_error::kDiskFull);
+  EXPECT_EQ(files.writeLine(15, "AFTER"), 0);
+  EXPECT_EQ(files.close(15), 0);
+  EXPECT_EQ(readFile(dir / "c/WORK/REP1.OUT"), "BEFORE THE WAIT\r\nKEPT\r\nAFTER\r\n");
 }
 
 TEST_F(PlainFilesTest, PrinterOutputAddsToTheDevicesFile) {

@@ -3,6 +3,7 @@
 #include "platform/runtime/values/print_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -112,22 +113,20 @@ SignificantDigits fifteenDigits(double value) {
     // values below the normal range, are converted exactly to 15 digits.
     auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     readScientific(buffer, r.ptr, d);
-    if (d.count > 15) {
-        if ((d.count == 16 && d.digits[15] == '5') || value < DBL_MIN) {
-            r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-            readScientific(buffer, r.ptr, d);
-        } else {
-            const bool up = d.digits[15] >= '5';
-            d.count = 15;
-            if (up) {
-                int k = 14;
-                for (; k >= 0 && d.digits[k] == '9'; --k) d.digits[k] = '0';
-                if (k >= 0) {
-                    ++d.digits[k];
-                } else {
-                    d.digits[0] = '1';
-                    ++d.exponent;
-                }
+    if (value < DBL_MIN || (d.count == 16 && d.digits[15] == '5')) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+        readScientific(buffer, r.ptr, d);
+    } else if (d.count > 15) {
+        const bool up = d.digits[15] >= '5';
+        d.count = 15;
+        if (up) {
+            int k = 14;
+            for (; k >= 0 && d.digits[k] == '9'; --k) d.digits[k] = '0';
+            if (k >= 0) {
+                ++d.digits[k];
+            } else {
+                d.digits[0] = '1';
+                ++d.exponent;
             }
         }
     }
@@ -225,11 +224,28 @@ void formatItem(std::string_view picture, const Element& field, const PrintItem&
     if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
-std::string printItems(std::string_view picture, const PrintItem* items, std::size_t count) {
-    const std::vector<Element> elements = parsePicture(picture);
+// The pictures parsed last: a report prints a few pictures over and over.
+const std::vector<Element>& parsedPicture(std::string_view picture) {
+    struct Parsed {
+        std::string picture;
+        std::vector<Element> elements;
+    };
+    static thread_local std::array<Parsed, 8> parsed;
+    static thread_local std::size_t next = 0;
+    for (const Parsed& p : parsed)
+        if (!p.elements.empty() && p.picture == picture) return p.elements;
+    std::vector<Element> elements = parsePicture(picture);
     bool hasField = false;
     for (const Element& e : elements) hasField = hasField || e.kind != Element::Kind::kLiteral;
     if (!hasField) refuse(picture, "no field to print into");
+    Parsed& slot = parsed[next++ % parsed.size()];
+    slot.picture = std::string(picture);
+    slot.elements = std::move(elements);
+    return slot.elements;
+}
+
+std::string printItems(std::string_view picture, const PrintItem* items, std::size_t count) {
+    const std::vector<Element>& elements = parsedPicture(picture);
     if (count == 0) refuse(picture, "nothing to print");
 
     std::string out;

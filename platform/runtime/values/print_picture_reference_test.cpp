@@ -138,6 +138,14 @@ TEST(PrintPictureReference, HalvesAndChosenValues) {
         for (double v : values) expectSame(v, field);
 }
 
+// Below the normal range a double holds fewer than 15 digits: its shortest
+// text is not its value to 15 digits, which shows with decimals enough.
+TEST(PrintPictureReference, ValuesBelowTheNormalRange) {
+    const Field tiny{1, 330, true, false};
+    for (double v : {DBL_TRUE_MIN, 3 * DBL_TRUE_MIN, DBL_MIN / 7, -DBL_MIN / 1000, DBL_MIN})
+        expectSame(v, tiny);
+}
+
 TEST(PrintPictureReference, RandomValuesOfEverySize) {
     std::mt19937_64 random(17);
     std::uniform_int_distribution<int> exponent(-12, 20);
