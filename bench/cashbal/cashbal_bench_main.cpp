@@ -6,7 +6,11 @@
 // and the viewer), and the same with the output on the printer LPT1, whose
 // route is a spool file (no viewer: the headless viewer copies the whole
 // report into the screen log); the session that only enters and leaves the
-// menu is timed too, so the report's own share can be read off. `ledger -f J bal` and
+// menu is timed too, so the report's own share can be read off. Inside the
+// same sessions the two programs are timed alone: KRCSHBLD and the menu start
+// through a chain mark (bench/cashbal/chain_mark_main.cpp), and the time from
+// the builder's start to the menu's start after KRCSHBAL is the builder, the
+// sort and the report with the hand-over the real report selection gave. `ledger -f J bal` and
 // `hledger -f J bal` are timed as whole processes, and every account's cash
 // balance in the summary report is checked against ledger's balance. The
 // floor: the same bank-book rows read directly from SQLite in key order with
@@ -26,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +131,45 @@ std::map<std::string, long long> LedgerBalances(const std::string& journal) {
     return balances;
 }
 
+// A program directory for the sessions: the build's programs, with KRCSHBLD
+// and KRMENU through the chain mark, which notes when each starts.
+std::string MarkedProgramDirectory(const PostingInstallation& inst) {
+    const std::string dir = inst.home() + "/marked-programs";
+    std::filesystem::create_directories(dir);
+    for (const auto& entry : std::filesystem::directory_iterator(KR_BIN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("KR", 0) != 0) continue;
+        std::filesystem::remove(dir + "/" + name);
+        std::filesystem::create_symlink(name == "KRCSHBLD" || name == "KRMENU" ? std::string(KR_CHAIN_MARK)
+                                                                               : entry.path().string(),
+                                        dir + "/" + name);
+    }
+    return dir;
+}
+
+// A whole kr session on the marked program directory: kr's exit status; in
+// `twoPrograms` the seconds from the start of KRCSHBLD to the start of the
+// menu after KRCSHBAL (the builder chaining the report), 0 when the session
+// ran no report.
+int Session(PostingInstallation& inst, const std::string& programs, const std::string& keys, double& twoPrograms) {
+    const std::string marks = inst.home() + "/chain-marks.log";
+    std::filesystem::remove(marks);
+    std::string log;
+    const int status = inst.Finish(
+        inst.KrInstallation::Start("S1", keys, {"KR_SIGNAL_DIR=" + inst.home(), "KR_PROGRAM_DIR=" + programs}), "S1",
+        log);
+    std::istringstream lines(ReadFile(marks));
+    long long builder = -1;
+    twoPrograms = 0;
+    for (std::string name; lines >> name;) {
+        long long ns = 0;
+        lines >> ns;
+        if (name == "KRCSHBLD") builder = ns;
+        else if (name == "KRMENU" && builder >= 0 && twoPrograms == 0) twoPrograms = (ns - builder) / 1e9;
+    }
+    return status;
+}
+
 double TimeProgram(const std::vector<std::string>& argv, int& status) {
     const auto start = Clock::now();
     status = RunProgram(argv).status;
@@ -189,30 +233,31 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     const int runs = count <= 100000 ? 3 : 1;
 
     std::vector<double> summary, detail, summaryPrinted, detailPrinted, menuOnly, ledger, hledger, sqlite;
+    std::vector<double> twoSummary, twoDetail, twoSummaryPrinted, twoDetailPrinted;
+    const std::string programs = MarkedProgramDirectory(inst);
     std::string report;
     bool sessionsEnded = true;
+    // One whole session: its time in `whole`, the two programs' in `two`.
+    const auto timeSession = [&](const std::string& keys, std::vector<double>& whole, std::vector<double>* two) {
+        double twoPrograms = 0;
+        const auto start = Clock::now();
+        sessionsEnded = Session(inst, programs, keys, twoPrograms) == 0 && sessionsEnded;
+        whole.push_back(Seconds(start));
+        if (two != nullptr) {
+            sessionsEnded = sessionsEnded && twoPrograms > 0;
+            two->push_back(twoPrograms);
+        }
+    };
     for (auto _ : state) {
         for (int run = 0; run < runs; ++run) {
-            std::string log;
-            auto start = Clock::now();
-            sessionsEnded = inst.Session(LeaveModule, log) == 0 && sessionsEnded;
-            menuOnly.push_back(Seconds(start));
-            start = Clock::now();
-            sessionsEnded = inst.Session(MenuToCashBalance + Parameters("S") + DiskOutput + LeaveModule, log) == 0 &&
-                            sessionsEnded;
-            summary.push_back(Seconds(start));
+            timeSession(LeaveModule, menuOnly, nullptr);
+            timeSession(MenuToCashBalance + Parameters("S") + DiskOutput + LeaveModule, summary, &twoSummary);
             report = ReadFile(inst.work() + "/CASHBAL.OUT");
-            start = Clock::now();
-            sessionsEnded = inst.Session(MenuToCashBalance + Parameters("D") + DiskOutput + LeaveModule, log) == 0 &&
-                            sessionsEnded;
-            detail.push_back(Seconds(start));
-            for (auto [kind, times] : {std::pair{"S", &summaryPrinted}, {"D", &detailPrinted}}) {
+            timeSession(MenuToCashBalance + Parameters("D") + DiskOutput + LeaveModule, detail, &twoDetail);
+            for (auto [kind, times, two] :
+                 {std::tuple{"S", &summaryPrinted, &twoSummaryPrinted}, {"D", &detailPrinted, &twoDetailPrinted}}) {
                 std::filesystem::remove(inst.home() + "/spool/lpt1.prn");
-                start = Clock::now();
-                sessionsEnded = inst.Session(MenuToCashBalance + Parameters(kind) + PrinterOutput + LeaveModule, log) ==
-                                    0 &&
-                                sessionsEnded;
-                times->push_back(Seconds(start));
+                timeSession(MenuToCashBalance + Parameters(kind) + PrinterOutput + LeaveModule, *times, two);
             }
             sessionsEnded = sessionsEnded && std::filesystem::file_size(inst.home() + "/spool/lpt1.prn") >
                                                  std::filesystem::file_size(inst.work() + "/CASHBAL.OUT") / 2;
@@ -237,6 +282,8 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
 
     const double s = Median(summary), d = Median(detail), m = Median(menuOnly), l = Median(ledger),
                  h = Median(hledger), q = Median(sqlite), sp = Median(summaryPrinted), dp = Median(detailPrinted);
+    const double ts = Median(twoSummary), td = Median(twoDetail), tsp = Median(twoSummaryPrinted),
+                 tdp = Median(twoDetailPrinted);
     // For profiling the programs by hand: the installation stays, moved aside.
     if (std::getenv("KR_BENCH_KEEP") != nullptr) {
         std::filesystem::remove_all(inst.home() + ".kept");
@@ -261,6 +308,15 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     state.counters["ledger_over_detail_printer"] = dp > 0 ? l / dp : 0;
     state.counters["summary_over_sqlite"] = q > 0 ? s / q : 0;
     state.counters["summary_net_over_sqlite"] = q > 0 ? (s - m) / q : 0;
+    state.counters["two_programs_summary_s"] = ts;
+    state.counters["two_programs_detail_s"] = td;
+    state.counters["two_programs_summary_printer_s"] = tsp;
+    state.counters["two_programs_detail_printer_s"] = tdp;
+    state.counters["ledger_over_two_programs_summary"] = ts > 0 ? l / ts : 0;
+    state.counters["ledger_over_two_programs_detail"] = td > 0 ? l / td : 0;
+    state.counters["ledger_over_two_programs_summary_printer"] = tsp > 0 ? l / tsp : 0;
+    state.counters["ledger_over_two_programs_detail_printer"] = tdp > 0 ? l / tdp : 0;
+    state.counters["two_programs_summary_over_sqlite"] = q > 0 ? ts / q : 0;
     state.counters["balances_agree"] = agree ? 1 : 0;
 }
 BENCHMARK(BM_CashBalanceAgainstLedger)
