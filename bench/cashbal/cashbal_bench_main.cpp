@@ -7,14 +7,21 @@
 // route is a spool file (no viewer: the headless viewer copies the whole
 // report into the screen log); the session that only enters and leaves the
 // menu is timed too, so the report's own share can be read off. Inside the
-// same sessions the two programs are timed alone: KRCSHBLD and the menu start
-// through a chain mark (bench/cashbal/chain_mark_main.cpp), and the time from
-// the builder's start to the menu's start after KRCSHBAL is the builder, the
-// sort and the report with the hand-over the real report selection gave. `ledger -f J bal` and
+// same sessions the two programs are timed alone: KRCSHBLD, the viewer and the
+// menu start through a chain mark (bench/cashbal/chain_mark_main.cpp), and the
+// time from the builder's start to the start of the program KRCSHBAL chains is
+// the builder, the sort and the report with the hand-over the real report
+// selection gave. The output file of the run before is removed before each
+// session, the printer's spool file as well. `ledger -f J bal` and
 // `hledger -f J bal` are timed as whole processes, and every account's cash
 // balance in the summary report is checked against ledger's balance. The
-// floor: the same bank-book rows read directly from SQLite in key order with
-// a covering index. The figures come as counters and ratios of one run.
+// floor: the same bank-book rows (every item, 75 bytes each) read directly
+// from SQLite in the order of key 1, which the builder reads them in, through
+// a covering index (k1, pos, data) built after the load, so that the read
+// never visits the table: timed in this process from the open to the close
+// (sqlite_key_order_s), and as a whole process that starts, opens, reads and
+// exits (sqlite_key_order_process_s). It only reads: no work file, sort or
+// report. The figures come as counters and ratios of one run.
 #include "bench/cashbal/cash_book_generator.h"
 
 #include "tests/e2e/posting/posting_installation.h"
@@ -131,8 +138,8 @@ std::map<std::string, long long> LedgerBalances(const std::string& journal) {
     return balances;
 }
 
-// A program directory for the sessions: the build's programs, with KRCSHBLD
-// and KRMENU through the chain mark, which notes when each starts.
+// A program directory for the sessions: the build's programs, with KRCSHBLD,
+// KRSHELL and KRMENU through the chain mark, which notes when each starts.
 std::string MarkedProgramDirectory(const PostingInstallation& inst) {
     const std::string dir = inst.home() + "/marked-programs";
     std::filesystem::create_directories(dir);
@@ -140,7 +147,7 @@ std::string MarkedProgramDirectory(const PostingInstallation& inst) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("KR", 0) != 0) continue;
         std::filesystem::remove(dir + "/" + name);
-        std::filesystem::create_symlink(name == "KRCSHBLD" || name == "KRMENU" ? std::string(KR_CHAIN_MARK)
+        std::filesystem::create_symlink(name == "KRCSHBLD" || name == "KRSHELL" || name == "KRMENU" ? std::string(KR_CHAIN_MARK)
                                                                                : entry.path().string(),
                                         dir + "/" + name);
     }
@@ -149,8 +156,8 @@ std::string MarkedProgramDirectory(const PostingInstallation& inst) {
 
 // A whole kr session on the marked program directory: kr's exit status; in
 // `twoPrograms` the seconds from the start of KRCSHBLD to the start of the
-// menu after KRCSHBAL (the builder chaining the report), 0 when the session
-// ran no report.
+// program KRCSHBAL chains (the viewer after output to a disk file, else the
+// menu), 0 when the session ran no report.
 int Session(PostingInstallation& inst, const std::string& programs, const std::string& keys, double& twoPrograms) {
     const std::string marks = inst.home() + "/chain-marks.log";
     std::filesystem::remove(marks);
@@ -165,7 +172,7 @@ int Session(PostingInstallation& inst, const std::string& programs, const std::s
         long long ns = 0;
         lines >> ns;
         if (name == "KRCSHBLD") builder = ns;
-        else if (name == "KRMENU" && builder >= 0 && twoPrograms == 0) twoPrograms = (ns - builder) / 1e9;
+        else if (builder >= 0 && twoPrograms == 0) twoPrograms = (ns - builder) / 1e9;
     }
     return status;
 }
@@ -210,6 +217,16 @@ double SqliteKeyOrderSeconds(const std::string& path, const std::vector<std::str
     return bytes == static_cast<long long>(items.size()) * 75 ? seconds : -1;
 }
 
+// The same read as a whole process (bench/cashbal/sqlite_key_order_main.cpp)
+// on the database SqliteKeyOrderSeconds made: start, open, read, exit.
+double SqliteProcessSeconds(const std::string& path, std::size_t items) {
+    const auto start = Clock::now();
+    const ProgramRun run = RunProgram({KR_SQLITE_READ, path});
+    const double seconds = Seconds(start);
+    return run.status == 0 && run.output == std::to_string(items) + " " + std::to_string(items * 75) + "\n" ? seconds
+                                                                                                            : -1;
+}
+
 void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     if (const std::string error = InstallLedgers(); !error.empty()) {
@@ -233,6 +250,7 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     const int runs = count <= 100000 ? 3 : 1;
 
     std::vector<double> summary, detail, summaryPrinted, detailPrinted, menuOnly, ledger, hledger, sqlite;
+    std::vector<double> sqliteProcess;
     std::vector<double> twoSummary, twoDetail, twoSummaryPrinted, twoDetailPrinted;
     const std::string programs = MarkedProgramDirectory(inst);
     std::string report;
@@ -251,8 +269,14 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     for (auto _ : state) {
         for (int run = 0; run < runs; ++run) {
             timeSession(LeaveModule, menuOnly, nullptr);
+            // The report of the run before is dropped first, as the printer's
+            // spool file is: replacing it costs the file system a truncation
+            // in report selection's open and a forced write-back at close
+            // (~0.17 s for the 142 MB of a 10^6 detail report).
+            std::filesystem::remove(inst.work() + "/CASHBAL.OUT");
             timeSession(MenuToCashBalance + Parameters("S") + DiskOutput + LeaveModule, summary, &twoSummary);
             report = ReadFile(inst.work() + "/CASHBAL.OUT");
+            std::filesystem::remove(inst.work() + "/CASHBAL.OUT");
             timeSession(MenuToCashBalance + Parameters("D") + DiskOutput + LeaveModule, detail, &twoDetail);
             for (auto [kind, times, two] :
                  {std::tuple{"S", &summaryPrinted, &twoSummaryPrinted}, {"D", &detailPrinted, &twoDetailPrinted}}) {
@@ -264,6 +288,8 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
             int status = 0;
             ledger.push_back(TimeProgram({ProgramPath("ledger"), "-f", journal, "bal"}, status));
             sqlite.push_back(SqliteKeyOrderSeconds(inst.home() + "/direct.sqlite", book.items));
+            sqliteProcess.push_back(SqliteProcessSeconds(inst.home() + "/direct.sqlite", book.items.size()));
+            sessionsEnded = sessionsEnded && sqlite.back() > 0 && sqliteProcess.back() > 0;
         }
         int status = 0;
         hledger.push_back(TimeProgram({ProgramPath("hledger"), "-f", journal, "bal"}, status));
@@ -277,11 +303,12 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
             std::fprintf(stderr, "%s generated %lld report %lld ledger %lld\n", account.c_str(), cents,
                          ours.count(account) ? ours.at(account) : 0LL, theirs.count(account) ? theirs.at(account) : 0LL);
     }
-    if (!sessionsEnded) state.SkipWithError("a kr session did not end as it should");
+    if (!sessionsEnded) state.SkipWithError("a kr session or a direct SQLite read did not end as it should");
     else if (!agree) state.SkipWithError("the cash balances differ from ledger's");
 
     const double s = Median(summary), d = Median(detail), m = Median(menuOnly), l = Median(ledger),
                  h = Median(hledger), q = Median(sqlite), sp = Median(summaryPrinted), dp = Median(detailPrinted);
+    const double qp = Median(sqliteProcess);
     const double ts = Median(twoSummary), td = Median(twoDetail), tsp = Median(twoSummaryPrinted),
                  tdp = Median(twoDetailPrinted);
     // For profiling the programs by hand: the installation stays, moved aside.
@@ -317,6 +344,9 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     state.counters["ledger_over_two_programs_summary_printer"] = tsp > 0 ? l / tsp : 0;
     state.counters["ledger_over_two_programs_detail_printer"] = tdp > 0 ? l / tdp : 0;
     state.counters["two_programs_summary_over_sqlite"] = q > 0 ? ts / q : 0;
+    state.counters["sqlite_key_order_process_s"] = qp;
+    state.counters["summary_over_sqlite_process"] = qp > 0 ? s / qp : 0;
+    state.counters["two_programs_summary_over_sqlite_process"] = qp > 0 ? ts / qp : 0;
     state.counters["balances_agree"] = agree ? 1 : 0;
 }
 BENCHMARK(BM_CashBalanceAgainstLedger)

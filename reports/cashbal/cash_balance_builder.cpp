@@ -128,9 +128,10 @@ void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::strin
         if (match == frame::RangeOutside) continue;
         const std::string& record = b.RecordBuffer[slot];
         if (!Taken(file, record, asOfKey)) continue;
-        const std::string work = file.source == CashSource::Accounts
-                                     ? CashOpeningRecord(record.substr(0, 8))
-                                     : CashItemRecord(file.source, record);
+        // Built straight in the work slot's buffer, which the write takes.
+        std::string& work = b.RecordBuffer[CashWorkSlot];
+        if (file.source == CashSource::Accounts) work = CashOpeningRecord(record.substr(0, 8));
+        else CashItemRecord(file.source, record, work);
         ++count_;
         WriteWorkRecord(count_, work);
     }

@@ -108,11 +108,17 @@ std::string CashPrintYear(std::string_view sortYear) {
 }
 
 std::string CashItemRecord(CashSource source, std::string_view record) {
+    std::string out;
+    CashItemRecord(source, record, out);
+    return out;
+}
+
+void CashItemRecord(CashSource source, std::string_view record, std::string& out) {
     const CashSourceFile& file = FileOf(source);
     const ItemLayout layout = LayoutOf(source);
     // Built in place: a work record is made for every item of every source.
-    char r[CashWorkRecordLength];
-    std::memset(r, ' ', sizeof r);
+    out.assign(CashWorkRecordLength, ' ');
+    char* const r = out.data();
     const auto put = [record, &r](std::size_t at, int position, int length) {
         const auto from = static_cast<std::size_t>(position - 1);
         if (from < record.size()) {
@@ -139,7 +145,6 @@ std::string CashItemRecord(CashSource source, std::string_view record) {
     put(21, layout.description, 30);
     put(51, layout.amount, 8);
     r[59] = source == CashSource::Payroll ? 'Y' : 'N';
-    return std::string(r, sizeof r);
 }
 
 CashWorkItem UnpackCashWorkRecord(std::string_view record) {

@@ -43,8 +43,10 @@ std::string CashOpeningRecord(std::string_view account);
 // The record after the last one: Ctrl-Z and 59 blanks.
 std::string CashEndMarker();
 
-// The work record of an item of `source` (not the cash accounts).
+// The work record of an item of `source` (not the cash accounts); the second
+// form builds it in `out`, whose room is kept from record to record.
 std::string CashItemRecord(CashSource source, std::string_view sourceRecord);
+void CashItemRecord(CashSource source, std::string_view sourceRecord, std::string& out);
 
 // The item's date in the source record as YYMMDD.
 std::string CashItemDate(const CashSourceFile& file, std::string_view sourceRecord);
