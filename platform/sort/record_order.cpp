@@ -45,10 +45,24 @@ std::uint64_t RecordOrder::prefix(const unsigned char* record) const {
   return value << (8 * (8 - taken));
 }
 
+namespace {
+
+// memcmp's order; a short field (the usual key field) is compared here, which
+// costs less than the library call when most comparisons reach it.
+int compareBytes(const unsigned char* a, const unsigned char* b, std::size_t length) {
+  if (length > 16) return std::memcmp(a, b, length);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int RecordOrder::compareFields(const std::vector<KeyField>& fields, const unsigned char* a,
                                const unsigned char* b) {
   for (const KeyField& key : fields) {
-    int result = std::memcmp(a + key.offset, b + key.offset, key.length);
+    int result = compareBytes(a + key.offset, b + key.offset, key.length);
     if (result != 0) return (result < 0) != key.descending ? -1 : 1;
   }
   return 0;
