@@ -247,6 +247,10 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
         state.SkipWithError(inst.error().c_str());
         return;
     }
+    // The loads and the journal are written out before anything is timed, so
+    // that no write-back of them (570 MB of database at 10^6) runs under the
+    // timed sessions.
+    ::sync();
     const int runs = count <= 100000 ? 3 : 1;
 
     std::vector<double> summary, detail, summaryPrinted, detailPrinted, menuOnly, ledger, hledger, sqlite;
