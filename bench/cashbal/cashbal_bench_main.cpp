@@ -11,8 +11,8 @@
 // menu start through a chain mark (bench/cashbal/chain_mark_main.cpp), and the
 // time from the builder's start to the start of the program KRCSHBAL chains is
 // the builder, the sort and the report with the hand-over the real report
-// selection gave. The output file of the run before is removed before each
-// session, the printer's spool file as well. `ledger -f J bal` and
+// selection gave. The report file of the run before is removed before each
+// disk-output session, the printer's spool file before each printer session. `ledger -f J bal` and
 // `hledger -f J bal` are timed as whole processes, and every account's cash
 // balance in the summary report is checked against ledger's balance. The
 // floor: the same bank-book rows (every item, 75 bytes each) read directly
@@ -146,10 +146,9 @@ std::string MarkedProgramDirectory(const PostingInstallation& inst) {
     for (const auto& entry : std::filesystem::directory_iterator(KR_BIN_DIR)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("KR", 0) != 0) continue;
+        const bool marked = name == "KRCSHBLD" || name == "KRSHELL" || name == "KRMENU";
         std::filesystem::remove(dir + "/" + name);
-        std::filesystem::create_symlink(name == "KRCSHBLD" || name == "KRSHELL" || name == "KRMENU" ? std::string(KR_CHAIN_MARK)
-                                                                               : entry.path().string(),
-                                        dir + "/" + name);
+        std::filesystem::create_symlink(marked ? std::string(KR_CHAIN_MARK) : entry.path().string(), dir + "/" + name);
     }
     return dir;
 }
