@@ -30,7 +30,7 @@ bool ReconEntryProgram::unfinishedBankAmount() {
     for (long n = 1; n <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++n) {
         std::string line;
         const int error = rt::dos().files.getRecord(EntryWorkSlot, n, line);
-        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot), "Bad record number");
+        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot), frame::RuntimeErrorText(error));
         line.resize(EntryLineLength, ' ');
         if (BankTextIsNumber(line)) continue;
         const int page = static_cast<int>((n - 1) / EntryLinesPerPage) + 1;
