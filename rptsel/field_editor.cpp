@@ -5,11 +5,10 @@
 #include "rptsel/report_selection.h"
 
 #include "frame/normalise_key.h"
+#include "frame/numeric_helpers.h"
 #include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 #include "rptsel/typed_text.h"
-
-#include <cstdlib>
 
 namespace kr::rptsel {
 
@@ -151,7 +150,7 @@ unsigned char ReportSelection::EditParameterFields() {
         }
         p.UseReverseColours();
         rt::PrintAt(25, 1, std::string(79, ' '));
-        rt::PrintAt(25, 1 + std::abs(80 - static_cast<int>(reason.size())) / 2, reason);
+        rt::PrintAt(25, 1 + frame::CentreColumn(80, reason), reason);
     });
     // The field was reached by the date part before it filling itself, and
     // nothing was typed in it yet.

@@ -2,6 +2,7 @@
 #include "rptsel/typed_text.h"
 
 #include "platform/runtime/screen/number_keys.h"
+#include "platform/runtime/values/blank_text.h"
 
 #include <algorithm>
 #include <string>
@@ -10,15 +11,9 @@ namespace kr::rptsel {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // "!" or "@" alone, at the field's first place.
 bool isMarker(std::string_view text, std::string_view markers) {
-    return !text.empty() && markers.find(text[0]) != std::string_view::npos && trimmed(text).size() == 1;
+    return !text.empty() && markers.find(text[0]) != std::string_view::npos && rt::trimBlanks(text).size() == 1;
 }
 
 }  // namespace
@@ -36,7 +31,7 @@ bool ParameterTextFits(const FieldTable& t, int f, std::string_view text) {
     if (month == 0) return true;
     if (f == month && isMarker(text, "!@")) return true;
     const bool rangeDate = IsRangeRole(t.role(month + 2));
-    const std::string_view part = trimmed(text);
+    const std::string part = rt::trimBlanks(text);
     return std::all_of(part.begin(), part.end(),
                        [&](char c) { return (c >= '0' && c <= '9') || (rangeDate && c == '?'); });
 }

@@ -101,22 +101,13 @@ void MaintenanceProgram::EndDatePart() {
     EnterField(current_ < screen_.lastField ? current_ + 1 : screen_.firstEditable(), true);
 }
 
-void MaintenanceProgram::DrawLegend() {
+// The key legend, or a refusal's reason in its place until the next key
+// (an empty reason puts the legend back).
+void MaintenanceProgram::DrawLegend(std::string_view reason) {
+    const std::string_view text = reason.empty() ? LegendText : reason;
     prog_.UseReverseColours();
     rt::PrintAt(25, 1, std::string(79, ' '));
-    rt::PrintAt(25, 1 + frame::CentreColumn(80, LegendText), LegendText);
-    prog_.UseNormalColours();
-}
-
-// A refusal's reason stands on the legend's row until the next key.
-void MaintenanceProgram::ShowRefusal(std::string_view reason) {
-    if (reason.empty()) {
-        DrawLegend();
-        return;
-    }
-    prog_.UseReverseColours();
-    rt::PrintAt(25, 1, std::string(79, ' '));
-    rt::PrintAt(25, 1 + frame::CentreColumn(80, reason), reason);
+    rt::PrintAt(25, 1 + frame::CentreColumn(80, text), text);
     prog_.UseNormalColours();
 }
 
@@ -219,7 +210,7 @@ MaintenanceProgram::Ending MaintenanceProgram::EditFields() {
     prog_.UseHighlightColours();
     rt::PrintAt(24, 1, std::string(79, static_cast<char>(196)));
     DrawLegend();
-    rt::SetRefusalNotice([this](std::string_view reason) { ShowRefusal(reason); });
+    rt::SetRefusalNotice([this](std::string_view reason) { DrawLegend(reason); });
     EnterField(screen_.firstEditable(), true);
 
     auto keyIndex = [this](const std::string& k) {

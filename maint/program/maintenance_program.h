@@ -98,8 +98,7 @@ private:
     std::optional<std::string> CurrentPosition();
     void PlaceCursor();
     void EndDatePart();
-    void DrawLegend();
-    void ShowRefusal(std::string_view reason);
+    void DrawLegend(std::string_view reason = {});
     std::string KeyLabel() const;
 
     frame::Program& prog_;

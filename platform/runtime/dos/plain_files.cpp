@@ -113,8 +113,7 @@ int PlainFileTable::openSequential(int number, std::string_view dosPath, PlainFi
 int PlainFileTable::close(int number) {
   const auto it = files_.find(number);
   if (it == files_.end()) return 0;
-  int rc = std::exchange(it->second.deferredError, 0);
-  if (const int flushed = flushFile(it->second); rc == 0) rc = flushed;
+  int rc = settle(it->second);
   if (::close(it->second.fd) != 0 && rc == 0) rc = dos_error::fromErrno(errno);
   files_.erase(it);
   return rc;
@@ -176,19 +175,21 @@ int PlainFileTable::readAhead(OpenFile& f, off_t at, size_t atLeast) {
   return 0;
 }
 
+int PlainFileTable::settle(OpenFile& f) {
+  const int deferred = std::exchange(f.deferredError, 0);
+  const int flushed = flushFile(f);
+  return deferred != 0 ? deferred : flushed;
+}
+
 int PlainFileTable::flush(int number) {
   OpenFile* f = find(number);
-  if (f == nullptr) return 0;
-  const int rc = std::exchange(f->deferredError, 0);
-  const int flushed = flushFile(*f);
-  return rc != 0 ? rc : flushed;
+  return f == nullptr ? 0 : settle(*f);
 }
 
 int PlainFileTable::flushAll(int* failedNumber) {
   int first = 0;
   for (auto& [number, f] : files_) {
-    int rc = std::exchange(f.deferredError, 0);
-    if (const int flushed = flushFile(f); rc == 0) rc = flushed;
+    const int rc = settle(f);
     if (rc != 0 && first == 0) {
       first = rc;
       if (failedNumber != nullptr) *failedNumber = number;

@@ -108,6 +108,8 @@ class PlainFileTable {
   bool isHostFileOpen(const std::string& host) const;
   int writeAt(OpenFile& f, std::string_view bytes);
   static int flushFile(OpenFile& f);
+  // A flush that first answers an error deferred from a key wait's flush.
+  static int settle(OpenFile& f);
   static int readAhead(OpenFile& f, off_t at, size_t atLeast);
 
   DosFileSystem& fs_;

@@ -2,6 +2,8 @@
 // of a number and the value of a finished number text.
 #include "platform/runtime/screen/number_keys.h"
 
+#include "platform/runtime/values/blank_text.h"
+
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -11,13 +13,6 @@ namespace kr::rt {
 namespace {
 
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 bool signedAllowed(KeyMode mode) { return mode == KeyMode::Money; }
 int decimalsAllowed(KeyMode mode) { return mode == KeyMode::Money ? 2 : 0; }
@@ -45,7 +40,7 @@ bool KeyFitsMode(KeyMode mode, char c) {
 
 bool NumberTextFits(KeyMode mode, std::string_view text) {
     if (mode == KeyMode::Any) return true;
-    const std::string_view t = trimmed(text);
+    const std::string t = trimBlanks(text);
     std::size_t i = 0;
     if (i < t.size() && t[i] == '-' && signedAllowed(mode)) ++i;
     while (i < t.size() && isDigit(t[i])) ++i;
@@ -62,7 +57,7 @@ bool NumberTextFits(KeyMode mode, std::string_view text) {
 }
 
 std::optional<double> NumberTextValue(KeyMode mode, std::string_view text) {
-    const std::string_view t = trimmed(text);
+    const std::string t = trimBlanks(text);
     if (t.empty()) return 0.0;
     if (!NumberTextFits(mode, t)) return std::nullopt;
     bool digit = false;
@@ -94,7 +89,7 @@ std::string TypedFieldText(std::string_view text, int offset, bool insert, char 
 }
 
 std::optional<std::string> PaddedDatePart(std::string_view text) {
-    const std::string_view t = trimmed(text);
+    const std::string t = trimBlanks(text);
     if (t.size() > 2 || !NumberTextFits(KeyMode::Whole, t)) return std::nullopt;
     std::string padded(2 - t.size(), '0');
     padded += t;
