@@ -72,6 +72,7 @@ private:
     void showAccessDenied();
     void startShell();
     void conversionNotice();
+    void companySituationLines();
     void companyDataNotice(const std::string& testedPath);
     void damagedCompanyNotice(const std::string& database, int status);
 

@@ -252,13 +252,18 @@ void MenuProgram::showAccessDenied() {
     } while (prog_.GetKey() != b_.KeyEnter);
 }
 
+// The first lines of the company notices: the system and the company that
+// cannot be reached.
+void MenuProgram::companySituationLines() {
+    prog_.PromptInput(8, 1, "SITUATION:  Can not access system: " + prog_.ProgramTitle(), 0, {0, 1, 0, 1}, "");
+    prog_.PromptInput(9, 23, "for company: " + companyCode_ + " - " + companyName_, 0, {0, 1, 0, 0}, "");
+}
+
 void MenuProgram::companyDataNotice(const std::string& testedPath) {
     const std::string& title = prog_.ProgramTitle();
     const std::string dir = testedPath.size() > 9 ? testedPath.substr(0, testedPath.size() - 9) : testedPath;
-    const std::array<int, 4> info{0, 1, 0, 1};
     const std::array<int, 4> more{0, 1, 0, 0};
-    prog_.PromptInput(8, 1, "SITUATION:  Can not access system: " + title, 0, info, "");
-    prog_.PromptInput(9, 23, "for company: " + companyCode_ + " - " + companyName_, 0, more, "");
+    companySituationLines();
     prog_.PromptInput(12, 1, "CAUSE:     Unable to find company data file(s) for this system", 0, more, "");
     prog_.PromptInput(13, 12, "in directory: " + dir, 0, more, "");
     prog_.PromptInput(16, 1, "SOLUTION:  If this is the first time you have accessed this system for", 0, more, "");
@@ -271,13 +276,10 @@ void MenuProgram::companyDataNotice(const std::string& testedPath) {
 }
 
 void MenuProgram::damagedCompanyNotice(const std::string& database, int status) {
-    const std::string& title = prog_.ProgramTitle();
-    const std::array<int, 4> info{0, 1, 0, 1};
     const std::array<int, 4> more{0, 1, 0, 0};
     // The file's name on a line of its own, its end kept when it is longer.
     const std::string file = database.size() <= 68 ? database : "..." + database.substr(database.size() - 65);
-    prog_.PromptInput(8, 1, "SITUATION:  Can not access system: " + title, 0, info, "");
-    prog_.PromptInput(9, 23, "for company: " + companyCode_ + " - " + companyName_, 0, more, "");
+    companySituationLines();
     prog_.PromptInput(12, 1, "CAUSE:     The company database is damaged (status " + std::to_string(status) + "):", 0,
                       more, "");
     prog_.PromptInput(13, 12, file, 0, more, "");

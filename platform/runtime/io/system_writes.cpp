@@ -82,8 +82,7 @@ void setWriteFault(const WriteFault& fault) {
 }
 
 int nextWriteFault() {
-    static const bool environmentRead = (state(), true);  // once, at the first write
-    (void)environmentRead;
+    state();  // the environment's fault is read at the first write
     if (!armed) return 0;
     std::lock_guard lock(faultMutex);
     FaultState& s = state();
