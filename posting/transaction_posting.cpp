@@ -97,10 +97,7 @@ TransactionPosting::Outcome TransactionPosting::PostManualTransactions() {
     if (!ClearDataFile(TranSlot)) return Outcome::NothingPosted;
     if (!pass_.Commit()) {
         FinishLog();
-        p_.AlertUser();
-        p_.ShowStatusLine(3, "Press <ENTER> to continue");
-        while (p_.GetKey() != b.KeyEnter) {
-        }
+        WaitForEnter();
         return Outcome::NothingPosted;
     }
     FinishLog();
@@ -271,11 +268,14 @@ void TransactionPosting::NoteNothingPosted(bool leaving) {
     // A log that cannot say it leaves the screen as the only place that does:
     // on the way out the message stays until the user has read it (the
     // pass's own refusals wait for Enter after this).
-    if (leaving && logFailed_) {
-        p_.AlertUser();
-        p_.ShowStatusLine(3, "Press <ENTER> to continue");
-        while (p_.GetKey() != p_.block().KeyEnter) {
-        }
+    if (leaving && logFailed_) WaitForEnter();
+}
+
+// The alert and "Press <ENTER> to continue" on the status line, until Enter.
+void TransactionPosting::WaitForEnter() {
+    p_.AlertUser();
+    p_.ShowStatusLine(3, "Press <ENTER> to continue");
+    while (p_.GetKey() != p_.block().KeyEnter) {
     }
 }
 

@@ -41,6 +41,7 @@ private:
     void PrintDetail(const records::ManualTransactionRecord& transaction);
     void PrintTotals();
     void FinishLog();
+    void WaitForEnter();
     void ReportNothingToPost();
     // False when the pass had to be rolled back.
     bool ClearDataFile(int slot);

@@ -28,6 +28,9 @@ std::string fit(std::string text, std::size_t width) {
     return text;
 }
 
+// A distribution's group: its type and its G/L account.
+std::string groupKey(const std::string& record) { return record.substr(6, 2) + record.substr(38, 8); }
+
 // `text` from column 3, then the two amounts from column 52.
 std::string totalLine(const std::string& text, double debit, double credit) {
     std::string line = fit("  " + text, 51);
@@ -141,7 +144,7 @@ long DistributionReport::CountLedgerTransactions() {
     while (status == frame::StatusOk) {
         const std::string r = fit(program_.block().RecordBuffer[DistributionSlot], 65);
         if (IsSelected(r)) {
-            const std::string group = r.substr(6, 2) + r.substr(38, 8);
+            const std::string group = groupKey(r);
             if (!summary || count == 0 || group != previous) ++count;
             previous = group;
         }
@@ -172,7 +175,7 @@ void DistributionReport::ProcessRecord() {
     if (!IsSelected(r)) return;
     const std::string date = r.substr(46, 6);
     record_ = r;
-    const std::string thisKey = r.substr(6, 2) + r.substr(38, 8);
+    const std::string thisKey = groupKey(r);
     // The first record selected opens the first type and account group.
     if (!started_) {
         previous_ = thisKey;
