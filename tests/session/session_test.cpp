@@ -305,15 +305,21 @@ TEST_F(SessionTest, AStartOnAFullOrReadOnlyDiskEndsWithOneLine) {
   // runs as nobody then).
   fs::remove(stations + "/S1.area");
   fs::remove(stations + "/S1.lock");
+  // The session and its programs where that user can reach them: the build
+  // tree may lie under a directory only root may enter.
+  fs::copy(SESSION_PROGRAM_DIR, path("programs"));
+  fs::copy_file(kr(), path("kr"));
   for (const auto& e : fs::recursive_directory_iterator(scratch_.path()))
     fs::permissions(e.path(), fs::perms::others_read | (e.is_directory() ? fs::perms::others_exec : fs::perms::none),
                     fs::perm_options::add);
   fs::permissions(scratch_.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
   fs::permissions(stations, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  std::vector<std::string> argv{kr(), "--home", home()};
+  std::vector<std::string> argv{path("kr"), "--home", home()};
   if (::geteuid() == 0) argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-  f = finish(start(argv, environment("s"), scratch_.path()));
+  env = environment("s");
+  env["KR_PROGRAM_DIR"] = path("programs");
+  f = finish(start(argv, env, scratch_.path()));
   fs::permissions(stations, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(f.status, 1);
   EXPECT_EQ(lines(f.err).size(), 1u) << f.err;
