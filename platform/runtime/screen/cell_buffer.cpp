@@ -7,9 +7,13 @@
 
 namespace kr::rt {
 
-void CellBuffer::fill(Cell cell) { cells_.fill(cell); }
+void CellBuffer::fill(Cell cell) {
+    cells_.fill(cell);
+    ++changes_;
+}
 
 int CellBuffer::write(int index, std::string_view text, std::uint8_t attribute) {
+    ++changes_;
     for (char c : text) {
         if (index < 0 || index >= Size) break;
         cells_[static_cast<std::size_t>(index)] = Cell{static_cast<std::uint8_t>(c), attribute};
@@ -19,6 +23,7 @@ int CellBuffer::write(int index, std::string_view text, std::uint8_t attribute) 
 }
 
 void CellBuffer::paint(int index, int count, std::uint8_t attribute) {
+    ++changes_;
     const int end = std::min(Size, index + std::max(0, count));
     for (int i = std::max(0, index); i < end; ++i) cells_[static_cast<std::size_t>(i)].attribute = attribute;
 }
@@ -34,6 +39,7 @@ std::string CellBuffer::save() const {
 }
 
 void CellBuffer::restore(std::string_view saved) {
+    ++changes_;
     const std::size_t cells = std::min<std::size_t>(Size, saved.size() / 2);
     for (std::size_t i = 0; i < cells; ++i) {
         cells_[i] = Cell{static_cast<std::uint8_t>(saved[2 * i]), static_cast<std::uint8_t>(saved[2 * i + 1])};

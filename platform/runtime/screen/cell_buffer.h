@@ -43,8 +43,13 @@ public:
     std::string rowText(int row) const;
     std::string rowUtf8(int row) const;
 
+    // Grows with every change of the cells, so that a back end can tell
+    // that the buffer is still the one it drew last.
+    std::uint64_t changes() const { return changes_; }
+
 private:
     std::array<Cell, Size> cells_{};
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace kr::rt

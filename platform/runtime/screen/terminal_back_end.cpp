@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,10 @@ namespace {
 
 // How long the bytes after an Esc may take to count as one key with it.
 constexpr int EscapeTimeoutMs = 50;
+
+// A program checks for a typed key once per record of a long report; the
+// terminal is asked at most this often, which nobody can tell from every time.
+constexpr auto KeyCheckInterval = std::chrono::milliseconds(1);
 
 volatile sig_atomic_t resizePending = 0;
 termios shellModes{};
@@ -118,6 +123,11 @@ private:
     std::array<Cell, CellBuffer::Size> drawn_{};
     bool drawnValid_ = false;
     int drawnCursorVisible_ = -1;
+    // The cells' change count and the cursor as last drawn.
+    std::uint64_t drawnChanges_ = 0;
+    int drawnCursorRow_ = 0;
+    int drawnCursorColumn_ = 0;
+    std::chrono::steady_clock::time_point lastKeyCheck_{};
     bool tooSmall_ = false;
     int colours_ = 0;
     std::map<std::pair<int, int>, short> pairs_;
@@ -213,6 +223,10 @@ void TerminalBackEnd::show(const ScreenModel& model) {
         showTooSmall();
         return;
     }
+    // Nothing changed since the last draw: the terminal shows it already.
+    if (drawnValid_ && model.cells.changes() == drawnChanges_ && model.cursorRow == drawnCursorRow_ &&
+        model.cursorColumn == drawnCursorColumn_ && (model.cursorVisible ? 1 : 0) == drawnCursorVisible_)
+        return;
     if (!drawnValid_) {
         erase();
         drawnCursorVisible_ = -1;
@@ -225,12 +239,15 @@ void TerminalBackEnd::show(const ScreenModel& model) {
         }
     }
     drawnValid_ = true;
+    drawnChanges_ = model.cells.changes();
     const int visible = model.cursorVisible ? 1 : 0;
     if (visible != drawnCursorVisible_) {
         curs_set(visible);
         drawnCursorVisible_ = visible;
     }
     move(model.cursorRow - 1, model.cursorColumn - 1);
+    drawnCursorRow_ = model.cursorRow;
+    drawnCursorColumn_ = model.cursorColumn;
     refresh();
 }
 
@@ -283,6 +300,11 @@ Key TerminalBackEnd::waitKey(const ScreenModel& model, std::deque<Key>& typeAhea
 
 void TerminalBackEnd::collectTypedKeys(std::deque<Key>& into) {
     if (ended_) return;
+    // Bytes not read yet stay in the terminal, in the order typed, for the
+    // next read of this program or of the program it chains.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastKeyCheck_ < KeyCheckInterval) return;
+    lastKeyCheck_ = now;
     while (readBytes(0) == Read::Bytes) {
     }
     decodePending(into);
