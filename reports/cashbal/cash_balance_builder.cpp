@@ -11,6 +11,8 @@
 #include "platform/sort/sort_file.h"
 #include "platform/recman/operations.h"
 
+#include <cstring>
+
 namespace kr::reports {
 namespace {
 
@@ -48,7 +50,7 @@ void CashBalanceBuilder::BuildCashBalanceFile() {
     frame::CommonBlock& b = p_.block();
     frame::ReportHandOver& h = b.HandOver;
     p_.SetProgramTitle(std::string(CashBalanceTitle));
-    const std::string asOfKey = rt::yymmddOrderKey(h.FieldValue[10] + h.FieldValue[8] + h.FieldValue[9]);
+    const rt::OrderBytes asOfKey = rt::yymmddOrderBytes(h.FieldValue[10] + h.FieldValue[8] + h.FieldValue[9]);
 
     p_.WorkSlot = CashWorkSlot;
     p_.OpenDataFile(CashWorkSlot, CashWorkInput, frame::PlainRandomFile, 0, CashWorkRecordLength);
@@ -100,7 +102,7 @@ void CashBalanceBuilder::BuildCashBalanceFile() {
     Leave();
 }
 
-void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::string& asOfKey) {
+void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const rt::OrderBytes& asOfKey) {
     frame::CommonBlock& b = p_.block();
     frame::ReportHandOver& h = b.HandOver;
     h.RangePosition[1] = file.accountPosition;
@@ -137,11 +139,14 @@ void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const std::strin
     }
 }
 
-bool CashBalanceBuilder::Taken(const CashSourceFile& file, const std::string& record, const std::string& asOfKey) const {
+bool CashBalanceBuilder::Taken(const CashSourceFile& file, const std::string& record,
+                               const rt::OrderBytes& asOfKey) const {
     if (file.source == CashSource::Accounts) return true;
     if (file.source == CashSource::BankBook && record.size() > ReconciledFlagAt && record[ReconciledFlagAt] == 'Y')
         return false;
-    return rt::yymmddOrderKey(CashItemDate(file, record)) <= asOfKey;
+    const CashDate date = CashItemDate(file, record);
+    const rt::OrderBytes key = rt::yymmddOrderBytes(std::string_view(date.data(), date.size()));
+    return std::memcmp(key.data(), asOfKey.data(), key.size()) <= 0;
 }
 
 void CashBalanceBuilder::WriteWorkRecord(long number, const std::string& record) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "frame/program.h"
+#include "platform/runtime/values/dates.h"
 #include "reports/cashbal/cash_work_record.h"
 
 #include <functional>
@@ -49,9 +50,9 @@ public:
 
 private:
     static bool InterfaceEnabled(const frame::CommonBlock& block, CashSource source);
-    // `asOfKey`: the AS OF date's order key (rt::yymmddOrderKey).
-    void ScanSource(const CashSourceFile& file, const std::string& asOfKey);
-    bool Taken(const CashSourceFile& file, const std::string& record, const std::string& asOfKey) const;
+    // `asOfKey`: the AS OF date's order key (rt::yymmddOrderBytes).
+    void ScanSource(const CashSourceFile& file, const rt::OrderBytes& asOfKey);
+    bool Taken(const CashSourceFile& file, const std::string& record, const rt::OrderBytes& asOfKey) const;
     void WriteWorkRecord(long number, const std::string& record);
     [[noreturn]] void NothingToReport();
     static void CloseInterfaceFiles(frame::Program& program);

@@ -91,15 +91,35 @@ char BankBookKind(char systemId) {
     }
 }
 
-std::string CashItemDate(const CashSourceFile& file, std::string_view record) {
-    std::string mmddyy;
-    AppendField(mmddyy, record, file.datePosition, 6);
+CashDate CashItemDate(const CashSourceFile& file, std::string_view record) {
+    char mmddyy[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    const auto at = static_cast<std::size_t>(file.datePosition - 1);
+    if (at < record.size()) record.substr(at, 6).copy(mmddyy, 6);
     return {mmddyy[4], mmddyy[5], mmddyy[0], mmddyy[1], mmddyy[2], mmddyy[3]};
 }
 
+namespace {
+
+// The sort year of two digits into `out`; anything else is copied.
+void PutSortYear(char first, char second, char* out) {
+    const char yy[2] = {first, second};
+    if (!TwoDigits(std::string_view(yy, 2))) {
+        out[0] = first;
+        out[1] = second;
+        return;
+    }
+    const int counted = rt::windowYear((first - '0') * 10 + (second - '0')) - 1980;
+    out[0] = static_cast<char>('0' + counted / 10);
+    out[1] = static_cast<char>('0' + counted % 10);
+}
+
+}  // namespace
+
 std::string CashSortYear(std::string_view yy) {
     if (!TwoDigits(yy)) return std::string(yy);
-    return TwoDigitText(rt::windowYear((yy[0] - '0') * 10 + (yy[1] - '0')) - 1980);
+    std::string out(2, ' ');
+    PutSortYear(yy[0], yy[1], out.data());
+    return out;
 }
 
 std::string CashPrintYear(std::string_view sortYear) {
@@ -127,9 +147,8 @@ void CashItemRecord(CashSource source, std::string_view record, std::string& out
         }
     };
     put(0, file.accountPosition, 8);
-    const std::string yymmdd = CashItemDate(file, record);
-    const std::string sortYear = CashSortYear(std::string_view(yymmdd).substr(0, 2));
-    std::memcpy(r + 8, sortYear.data(), std::min<std::size_t>(sortYear.size(), 2));
+    const CashDate yymmdd = CashItemDate(file, record);
+    PutSortYear(yymmdd[0], yymmdd[1], r + 8);
     std::memcpy(r + 10, yymmdd.data() + 2, 4);
     switch (source) {
     case CashSource::BankBook: r[14] = BankBookKind(record.size() >= 7 ? record[6] : ' '); break;

@@ -48,8 +48,9 @@ std::string CashEndMarker();
 std::string CashItemRecord(CashSource source, std::string_view sourceRecord);
 void CashItemRecord(CashSource source, std::string_view sourceRecord, std::string& out);
 
-// The item's date in the source record as YYMMDD.
-std::string CashItemDate(const CashSourceFile& file, std::string_view sourceRecord);
+// The item's date in the source record as YYMMDD (blanks past its end).
+using CashDate = std::array<char, 6>;
+CashDate CashItemDate(const CashSourceFile& file, std::string_view sourceRecord);
 
 // A two-digit year as the work record holds it (counted from 1980) and back;
 // anything but two digits is kept as it is.

@@ -1,6 +1,7 @@
 // The date window, the calendar check and the stored-date forms.
 #include "platform/runtime/values/dates.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kr::rt {
@@ -89,10 +90,20 @@ int compareYymmdd(std::string_view a, std::string_view b) {
 }
 
 std::string yymmddOrderKey(std::string_view yymmdd) {
-    const std::string text = sixCharacters(yymmdd);
-    const std::string_view yy = std::string_view(text).substr(0, 2);
-    if (!allDigits(yy)) return "00" + text;
-    return (windowYear(twoDigits(yy)) >= 2000 ? "20" : "19") + text;
+    const OrderBytes key = yymmddOrderBytes(yymmdd);
+    return std::string(key.begin(), key.end());
+}
+
+OrderBytes yymmddOrderBytes(std::string_view yymmdd) {
+    OrderBytes key;
+    key.fill(' ');
+    const std::size_t taken = std::min<std::size_t>(yymmdd.size(), 6);
+    yymmdd.copy(key.data() + 2, taken);
+    const std::string_view yy(key.data() + 2, 2);
+    const char* century = !allDigits(yy) ? "00" : windowYear(twoDigits(yy)) >= 2000 ? "20" : "19";
+    key[0] = century[0];
+    key[1] = century[1];
+    return key;
 }
 
 }  // namespace kr::rt

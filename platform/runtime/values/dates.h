@@ -6,6 +6,7 @@
 // or sets the machine's clock.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,5 +71,10 @@ int compareYymmdd(std::string_view a, std::string_view b);
 
 // The YYYYMMDD order key of a YYMMDD text, as StoredDate::orderKey.
 std::string yymmddOrderKey(std::string_view yymmdd);
+
+// The same key without building a text, for a test made on every record of
+// a file; compare two of them with std::memcmp, as texts compare.
+using OrderBytes = std::array<char, 8>;
+OrderBytes yymmddOrderBytes(std::string_view yymmdd);
 
 }  // namespace kr::rt
