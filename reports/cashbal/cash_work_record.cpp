@@ -22,18 +22,6 @@ std::string Field(std::string_view record, int position, int length) {
     return text;
 }
 
-// The same, added to `out`.
-void AppendField(std::string& out, std::string_view record, int position, int length) {
-    const auto at = static_cast<std::size_t>(position - 1);
-    std::size_t taken = 0;
-    if (at < record.size()) {
-        const std::string_view part = record.substr(at, static_cast<std::size_t>(length));
-        out.append(part);
-        taken = part.size();
-    }
-    out.append(static_cast<std::size_t>(length) - taken, ' ');
-}
-
 struct ItemLayout {
     int document;
     int documentLength;
@@ -56,7 +44,25 @@ bool TwoDigits(std::string_view text) {
     return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9';
 }
 
-std::string TwoDigitText(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
+// A two-digit year turned by `turn` (0-99 to 0-99) into `out`; anything
+// else is copied as it is.
+template <typename Turn>
+void PutTurnedYear(char first, char second, Turn turn, char* out) {
+    out[0] = first;
+    out[1] = second;
+    if (!TwoDigits(std::string_view(out, 2))) return;
+    const int turned = turn((first - '0') * 10 + (second - '0'));
+    out[0] = static_cast<char>('0' + turned / 10);
+    out[1] = static_cast<char>('0' + turned % 10);
+}
+
+void PutSortYear(char first, char second, char* out) {
+    PutTurnedYear(first, second, [](int yy) { return rt::windowYear(yy) - 1980; }, out);
+}
+
+void PutPrintYear(char first, char second, char* out) {
+    PutTurnedYear(first, second, [](int sortYear) { return (sortYear + 80) % 100; }, out);
+}
 
 const CashSourceFile& FileOf(CashSource source) {
     for (const CashSourceFile& f : CashSourceFiles)
@@ -98,23 +104,6 @@ CashDate CashItemDate(const CashSourceFile& file, std::string_view record) {
     return {mmddyy[4], mmddyy[5], mmddyy[0], mmddyy[1], mmddyy[2], mmddyy[3]};
 }
 
-namespace {
-
-// The sort year of two digits into `out`; anything else is copied.
-void PutSortYear(char first, char second, char* out) {
-    const char yy[2] = {first, second};
-    if (!TwoDigits(std::string_view(yy, 2))) {
-        out[0] = first;
-        out[1] = second;
-        return;
-    }
-    const int counted = rt::windowYear((first - '0') * 10 + (second - '0')) - 1980;
-    out[0] = static_cast<char>('0' + counted / 10);
-    out[1] = static_cast<char>('0' + counted % 10);
-}
-
-}  // namespace
-
 std::string CashSortYear(std::string_view yy) {
     if (!TwoDigits(yy)) return std::string(yy);
     std::string out(2, ' ');
@@ -124,7 +113,9 @@ std::string CashSortYear(std::string_view yy) {
 
 std::string CashPrintYear(std::string_view sortYear) {
     if (!TwoDigits(sortYear)) return std::string(sortYear);
-    return TwoDigitText(((sortYear[0] - '0') * 10 + (sortYear[1] - '0') + 80) % 100);
+    std::string out(2, ' ');
+    PutPrintYear(sortYear[0], sortYear[1], out.data());
+    return out;
 }
 
 std::string CashItemRecord(CashSource source, std::string_view record) {
@@ -173,23 +164,22 @@ CashWorkItem UnpackCashWorkRecord(std::string_view record) {
 }
 
 void UnpackCashWorkRecord(std::string_view record, CashWorkItem& item) {
-    const auto take = [record](std::string& out, int position, int length) {
-        out.clear();
-        AppendField(out, record, position, length);
-    };
-    take(item.account, 1, 8);
-    std::string sortYear;
-    take(sortYear, 9, 2);
-    item.yy = CashPrintYear(sortYear);
-    take(item.mm, 11, 2);
-    take(item.dd, 13, 2);
-    item.kind = record.size() >= 15 ? record[14] : ' ';
-    take(item.document, 16, 6);
-    take(item.description, 22, 30);
-    std::string amount;
-    take(amount, 52, 8);
-    item.amount = rt::decodeMbfDouble(amount);
-    item.payrollFlag = record.size() >= 60 ? record[59] : ' ';
+    // Split on every record of the report: the fields are taken from one
+    // blank-padded copy, without building a text per field.
+    char r[CashWorkRecordLength];
+    std::memset(r, ' ', sizeof r);
+    record.substr(0, sizeof r).copy(r, sizeof r);
+    item.account.assign(r, 8);
+    char yy[2];
+    PutPrintYear(r[8], r[9], yy);
+    item.yy.assign(yy, 2);
+    item.mm.assign(r + 10, 2);
+    item.dd.assign(r + 12, 2);
+    item.kind = r[14];
+    item.document.assign(r + 15, 6);
+    item.description.assign(r + 21, 30);
+    item.amount = rt::decodeMbfDouble(std::string_view(r + 51, 8));
+    item.payrollFlag = r[59];
     item.day.assign(item.mm).append("/").append(item.dd);
 }
 
