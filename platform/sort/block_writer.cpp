@@ -30,7 +30,7 @@ bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
       std::size_t n = std::min(perBuffer, end - i);
       for (std::size_t k = 0; k < n; ++k) {
         std::memcpy(buffer.get() + k * recordLength,
-                    records + std::size_t{entries[i + k].index} * recordLength, recordLength);
+                    records + std::size_t{entries[i + k].index()} * recordLength, recordLength);
       }
       const std::lock_guard<std::mutex> one(writing);
       if (!pwriteAll(fd, buffer.get(), n * recordLength, offset + i * recordLength)) {

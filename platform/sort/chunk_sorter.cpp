@@ -1,6 +1,8 @@
-// Block sort: each thread sorts a slice of the entries, then the slices are
-// merged pairwise, every merge cut into pieces of equal size so that all
-// threads keep working until the last merge.
+// Block sort: each thread sorts a slice of the entries by merge sort, then the
+// slices are merged pairwise, every merge cut into pieces of equal size so that
+// all threads keep working until the last merge. Merge sort rather than
+// quicksort: work files come partly in order (grouped by account, say), which
+// makes merges cheap and quicksort's pivots poor.
 #include "platform/sort/chunk_sorter.h"
 
 #include <algorithm>
@@ -12,27 +14,29 @@ namespace kr::sortpkg {
 namespace {
 
 // Key order, then block order: a total order, so any sorting method gives the
-// stable result.
+// stable result. Without a tail the prefixes, record numbers included, decide.
+template <bool kUseTail>
 struct EntryLess {
   const unsigned char* records;
   std::size_t recordLength;
   const RecordOrder* order;
-  bool useTail;
 
   bool operator()(const SortEntry& a, const SortEntry& b) const {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (useTail) {
-      int result = order->compareAfterPrefix(records + a.index * recordLength,
-                                             records + b.index * recordLength);
-      if (result != 0) return result < 0;
+    if constexpr (kUseTail) {
+      if (sameKeyBytes(a.key, b.key)) {
+        int result = order->compareAfterPrefix(records + std::size_t{a.index()} * recordLength,
+                                               records + std::size_t{b.index()} * recordLength);
+        if (result != 0) return result < 0;
+      }
     }
-    return a.index < b.index;
+    return a.key < b.key;
   }
 };
 
 // How many of the first `taken` entries of the merge of a and b come from a.
+template <typename Less>
 std::size_t splitPoint(const SortEntry* a, std::size_t countA, const SortEntry* b,
-                       std::size_t countB, std::size_t taken, const EntryLess& less) {
+                       std::size_t countB, std::size_t taken, const Less& less) {
   std::size_t low = taken > countB ? taken - countB : 0;
   std::size_t high = std::min(taken, countA);
   while (low < high) {
@@ -47,6 +51,38 @@ std::size_t splitPoint(const SortEntry* a, std::size_t countA, const SortEntry* 
   return low;
 }
 
+// Sorts short stretches in place; on input partly in order few entries move.
+template <typename Less>
+void insertionSort(SortEntry* first, SortEntry* last, const Less& less) {
+  for (SortEntry* i = first + 1; i < last; ++i) {
+    SortEntry value = *i;
+    SortEntry* j = i;
+    for (; j > first && less(value, j[-1]); --j) *j = j[-1];
+    *j = value;
+  }
+}
+
+// Sorts count entries bottom-up: stretches by insertion, then merged in rounds
+// between the entries and the buffer (of as many entries).
+template <typename Less>
+void mergeSort(SortEntry* entries, SortEntry* buffer, std::size_t count, const Less& less) {
+  constexpr std::size_t kStretch = 32;
+  for (std::size_t i = 0; i < count; i += kStretch) {
+    insertionSort(entries + i, entries + std::min(count, i + kStretch), less);
+  }
+  SortEntry* from = entries;
+  SortEntry* to = buffer;
+  for (std::size_t width = kStretch; width < count; width *= 2) {
+    for (std::size_t i = 0; i < count; i += 2 * width) {
+      std::size_t middle = std::min(count, i + width);
+      std::size_t end = std::min(count, i + 2 * width);
+      std::merge(from + i, from + middle, from + middle, from + end, to + i, less);
+    }
+    std::swap(from, to);
+  }
+  if (from != entries) std::copy(from, from + count, entries);
+}
+
 // One piece of one merge of a round.
 struct MergeTask {
   std::size_t first;   // start of the left slice
@@ -56,28 +92,27 @@ struct MergeTask {
   std::size_t pieces;
 };
 
-}  // namespace
-
-std::unique_ptr<SortEntry[]> sortBlock(const unsigned char* records, std::size_t count,
-                                       std::size_t recordLength, const RecordOrder& keyOrder) {
+template <typename Less>
+std::unique_ptr<SortEntry[]> sortEntries(const unsigned char* records, std::size_t count,
+                                         std::size_t recordLength, const RecordOrder& order,
+                                         const Less& less) {
   std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
-  if (count == 0) return entries;
-  const RecordOrder order = keyOrder.withoutSharedLead(records, count, recordLength);
-  const EntryLess less{records, recordLength, &order, !order.prefixDecides()};
   const unsigned threads = threadsFor(count);
+
+  std::unique_ptr<SortEntry[]> spare = std::make_unique_for_overwrite<SortEntry[]>(count);
 
   std::vector<std::size_t> bounds(threads + 1);
   for (unsigned t = 0; t <= threads; ++t) bounds[t] = count * t / threads;
   runInParallel(threads, [&](unsigned t) {
     for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
-      entries[i] = SortEntry{order.prefix(records + i * recordLength),
-                             static_cast<std::uint32_t>(i)};
+      entries[i].key = order.prefix(records + i * recordLength);
+      entries[i].key.third |= i;
     }
-    std::sort(entries.get() + bounds[t], entries.get() + bounds[t + 1], less);
+    mergeSort(entries.get() + bounds[t], spare.get() + bounds[t], bounds[t + 1] - bounds[t],
+              less);
   });
   if (threads == 1) return entries;
 
-  std::unique_ptr<SortEntry[]> spare = std::make_unique_for_overwrite<SortEntry[]>(count);
   while (bounds.size() > 2) {
     std::size_t slices = bounds.size() - 1;
     std::size_t merges = (slices + 1) / 2;
@@ -114,6 +149,20 @@ std::unique_ptr<SortEntry[]> sortBlock(const unsigned char* records, std::size_t
     bounds.swap(merged);
   }
   return entries;
+}
+
+}  // namespace
+
+std::unique_ptr<SortEntry[]> sortBlock(const unsigned char* records, std::size_t count,
+                                       std::size_t recordLength, const RecordOrder& keyOrder) {
+  if (count == 0) return std::make_unique<SortEntry[]>(0);
+  const RecordOrder order = keyOrder.withoutSharedLead(records, count);
+  if (order.prefixDecides()) {
+    return sortEntries(records, count, recordLength, order,
+                       EntryLess<false>{records, recordLength, &order});
+  }
+  return sortEntries(records, count, recordLength, order,
+                     EntryLess<true>{records, recordLength, &order});
 }
 
 }  // namespace kr::sortpkg

@@ -9,10 +9,12 @@
 
 namespace kr::sortpkg {
 
-// One record of the block: its key prefix and its number in the block.
+// One record of the block: its key prefix with its number in the block in the
+// prefix's free half, so that comparing prefixes orders equal keys by number.
 struct SortEntry {
-  std::uint64_t prefix;
-  std::uint32_t index;
+  KeyPrefix key;
+
+  std::uint32_t index() const { return static_cast<std::uint32_t>(key.third); }
 };
 
 // The most records one block may hold (record numbers are 32-bit).

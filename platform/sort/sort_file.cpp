@@ -98,7 +98,7 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
   std::optional<SortCommand> command = parseSortCommand(commandText);
   if (!command) return kSortBadCommand;
   const std::size_t recordLength = command->recordLength;
-  const RecordOrder order(command->keys);
+  const RecordOrder order(command->keys, recordLength);
   const std::size_t budget = settings.memoryBudget != 0 ? settings.memoryBudget : defaultBudget();
   const std::string workDirectory =
       settings.workDirectory.empty() ? directoryOf(outputPath) : settings.workDirectory;
