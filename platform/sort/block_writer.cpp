@@ -1,6 +1,8 @@
 // Each thread copies its share of the sorted records into a buffer and writes
 // it at its place in the file, one writer at a time: the file system lets one
-// write into a file at once, and writers waiting for it only spin.
+// write into a file at once, and writers waiting for it only spin. The buffer
+// is small and filled again and again, so that it stays in the processor's
+// cache and costs next to no fresh memory.
 #include "platform/sort/block_writer.h"
 
 #include <atomic>
@@ -15,13 +17,14 @@
 namespace kr::sortpkg {
 
 bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
-                const SortEntry* entries, std::size_t count, std::size_t recordLength) {
-  constexpr std::size_t kBufferBytes = 1 << 20;
+                const SortEntry* entries, std::size_t count, std::size_t recordLength,
+                ThreadTeam& team) {
+  constexpr std::size_t kBufferBytes = 128 << 10;
   const std::size_t perBuffer = std::max<std::size_t>(1, kBufferBytes / recordLength);
   const unsigned threads = threadsFor(count);
   std::atomic<bool> failed{false};
   std::mutex writing;
-  runInParallel(threads, [&](unsigned t) {
+  team.run(threads, [&](unsigned t) {
     std::size_t begin = count * t / threads;
     std::size_t end = count * (t + 1) / threads;
     std::unique_ptr<unsigned char[]> buffer =

@@ -93,17 +93,14 @@ struct MergeTask {
 };
 
 template <typename Less>
-std::unique_ptr<SortEntry[]> sortEntries(const unsigned char* records, std::size_t count,
-                                         std::size_t recordLength, const RecordOrder& order,
-                                         const Less& less) {
-  std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
-  const unsigned threads = threadsFor(count);
-
-  std::unique_ptr<SortEntry[]> spare = std::make_unique_for_overwrite<SortEntry[]>(count);
-
-  std::vector<std::size_t> bounds(threads + 1);
-  for (unsigned t = 0; t <= threads; ++t) bounds[t] = count * t / threads;
-  runInParallel(threads, [&](unsigned t) {
+WorkArray<SortEntry> sortEntries(const unsigned char* records, std::size_t count,
+                                 std::size_t recordLength, const RecordOrder& order,
+                                 const Less& less, std::vector<std::size_t> bounds,
+                                 ThreadTeam& team) {
+  WorkArray<SortEntry> entries(count);
+  WorkArray<SortEntry> spare(count);
+  const auto threads = static_cast<unsigned>(bounds.size() - 1);
+  team.run(threads, [&](unsigned t) {
     for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
       entries[i].key = order.prefix(records + i * recordLength);
       entries[i].key.third |= i;
@@ -131,7 +128,7 @@ std::unique_ptr<SortEntry[]> sortEntries(const unsigned char* records, std::size
     merged.push_back(count);
     const SortEntry* from = entries.get();
     SortEntry* to = spare.get();
-    runInParallel(static_cast<unsigned>(tasks.size()), [&](unsigned t) {
+    team.run(static_cast<unsigned>(tasks.size()), [&](unsigned t) {
       const MergeTask& task = tasks[t];
       const SortEntry* a = from + task.first;
       const SortEntry* b = from + task.middle;
@@ -153,16 +150,27 @@ std::unique_ptr<SortEntry[]> sortEntries(const unsigned char* records, std::size
 
 }  // namespace
 
-std::unique_ptr<SortEntry[]> sortBlock(const unsigned char* records, std::size_t count,
-                                       std::size_t recordLength, const RecordOrder& keyOrder) {
-  if (count == 0) return std::make_unique<SortEntry[]>(0);
-  const RecordOrder order = keyOrder.withoutSharedLead(records, count);
+WorkArray<SortEntry> sortBlock(const unsigned char* records, std::size_t count,
+                               std::size_t recordLength, const RecordOrder& keyOrder,
+                               ThreadTeam& team) {
+  if (count == 0) return WorkArray<SortEntry>();
+  const unsigned threads = threadsFor(count);
+  std::vector<std::size_t> bounds(threads + 1);
+  for (unsigned t = 0; t <= threads; ++t) bounds[t] = count * t / threads;
+  // The lead every key of the block shares with the first one, each thread
+  // looking at its slice.
+  std::vector<std::size_t> leads(threads);
+  team.run(threads, [&](unsigned t) {
+    leads[t] = keyOrder.sharedLead(records, records + bounds[t] * recordLength,
+                                   bounds[t + 1] - bounds[t], keyOrder.keyLength());
+  });
+  const RecordOrder order = keyOrder.withoutLead(*std::min_element(leads.begin(), leads.end()));
   if (order.prefixDecides()) {
     return sortEntries(records, count, recordLength, order,
-                       EntryLess<false>{records, recordLength, &order});
+                       EntryLess<false>{records, recordLength, &order}, std::move(bounds), team);
   }
   return sortEntries(records, count, recordLength, order,
-                     EntryLess<true>{records, recordLength, &order});
+                     EntryLess<true>{records, recordLength, &order}, std::move(bounds), team);
 }
 
 }  // namespace kr::sortpkg

@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "platform/sort/parallel.h"
 #include "platform/sort/record_order.h"
+#include "platform/sort/work_memory.h"
 
 namespace kr::sortpkg {
 
@@ -25,8 +26,9 @@ inline constexpr std::size_t kSortBytesPerRecord = 2 * sizeof(SortEntry);
 
 // The records of the block (count records of recordLength bytes, at most
 // kMaxBlockRecords) in key order; records with equal keys keep their order in
-// the block.
-std::unique_ptr<SortEntry[]> sortBlock(const unsigned char* records, std::size_t count,
-                                       std::size_t recordLength, const RecordOrder& order);
+// the block. The work is spread over the team.
+WorkArray<SortEntry> sortBlock(const unsigned char* records, std::size_t count,
+                               std::size_t recordLength, const RecordOrder& order,
+                               ThreadTeam& team);
 
 }  // namespace kr::sortpkg

@@ -45,6 +45,34 @@ bool InputRecords::isEndMarker(const unsigned char* record) const {
   return true;
 }
 
+std::size_t InputRecords::beforeEndMarker(const unsigned char* block, std::size_t whole) {
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (isEndMarker(block + i * recordLength_)) {
+      ended_ = true;
+      return i;
+    }
+  }
+  return whole;
+}
+
+InputRecords::Result InputRecords::mapWhole(std::size_t mostRecords,
+                                            const unsigned char*& records, std::size_t& count) {
+  records = nullptr;
+  count = 0;
+  if (!sizeKnown_ || ended_ || consumed_ != 0 || size_ / recordLength_ > mostRecords) {
+    return Result::kOk;
+  }
+  mapping_ = FileMapping::map(handle_.fd(), static_cast<std::size_t>(size_));
+  if (!mapping_.isMapped()) return Result::kOk;
+  const std::size_t whole = static_cast<std::size_t>(size_) / recordLength_;
+  count = beforeEndMarker(mapping_.data(), whole);
+  if (!ended_ && size_ % recordLength_ != 0) return Result::kNotWholeRecords;
+  ended_ = true;
+  consumed_ = size_;
+  records = mapping_.data();
+  return Result::kOk;
+}
+
 InputRecords::Result InputRecords::readBlock(unsigned char* buffer, std::size_t capacity,
                                              std::size_t& count) {
   count = 0;
@@ -56,14 +84,8 @@ InputRecords::Result InputRecords::readBlock(unsigned char* buffer, std::size_t 
     if (got < 0) return Result::kCannotRead;
     consumed_ += static_cast<std::uint64_t>(got);
     std::size_t whole = static_cast<std::size_t>(got) / recordLength_;
-    for (std::size_t i = 0; i < whole; ++i) {
-      if (isEndMarker(at + i * recordLength_)) {
-        count += i;
-        ended_ = true;
-        return Result::kOk;
-      }
-    }
-    count += whole;
+    count += beforeEndMarker(at, whole);
+    if (ended_) return Result::kOk;
     if (whole < want) {
       // The file ended inside this piece.
       ended_ = true;

@@ -100,27 +100,33 @@ int RecordOrder::compare(const unsigned char* a, const unsigned char* b) const {
   return compareFields(keys_, a, b);
 }
 
-RecordOrder RecordOrder::withoutSharedLead(const unsigned char* records,
-                                           std::size_t count) const {
-  // The key bytes in key order that every record has as the first one has.
-  std::size_t keyBytes = 0;
-  for (const KeyField& key : keys_) keyBytes += key.length;
-  std::size_t shared = keyBytes;
-  for (std::size_t r = 1; r < count && shared > 0; ++r) {
-    const unsigned char* a = records;
-    const unsigned char* b = records + r * recordLength_;
+std::size_t RecordOrder::keyLength() const {
+  std::size_t length = 0;
+  for (const KeyField& key : keys_) length += key.length;
+  return length;
+}
+
+std::size_t RecordOrder::sharedLead(const unsigned char* reference, const unsigned char* records,
+                                    std::size_t count, std::size_t limit) const {
+  std::size_t shared = limit;
+  for (std::size_t r = 0; r < count && shared > 0; ++r) {
+    const unsigned char* record = records + r * recordLength_;
     std::size_t same = 0;
     for (const KeyField& key : keys_) {
       std::size_t length = std::min(key.length, shared - same);
-      std::size_t i = commonBytes(a + key.offset, b + key.offset, length);
+      std::size_t i = commonBytes(reference + key.offset, record + key.offset, length);
       same += i;
       if (i < key.length || same >= shared) break;
     }
     shared = same;
   }
-  if (shared == 0 || shared == keyBytes) return *this;
+  return shared;
+}
+
+RecordOrder RecordOrder::withoutLead(std::size_t lead) const {
+  if (lead == 0 || lead >= keyLength()) return *this;
   std::vector<KeyField> rest;
-  std::size_t skip = shared;
+  std::size_t skip = lead;
   for (const KeyField& key : keys_) {
     if (skip >= key.length) {
       skip -= key.length;

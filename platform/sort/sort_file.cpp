@@ -17,9 +17,11 @@
 #include "platform/sort/file_io.h"
 #include "platform/sort/input_records.h"
 #include "platform/sort/output_file.h"
+#include "platform/sort/parallel.h"
 #include "platform/sort/record_order.h"
 #include "platform/sort/run_merger.h"
 #include "platform/sort/sort_command.h"
+#include "platform/sort/work_memory.h"
 
 namespace kr::sortpkg {
 
@@ -93,6 +95,16 @@ int mergeIntoOutput(FileHandle work, std::vector<Run> runs, const std::string& w
   return kSortOk;
 }
 
+// Everything fits in memory: sorted straight into the output.
+int sortInMemory(const unsigned char* records, std::size_t count, std::size_t recordLength,
+                 const RecordOrder& order, OutputFile& output, ThreadTeam& team) {
+  WorkArray<SortEntry> entries = sortBlock(records, count, recordLength, order, team);
+  if (!writeBlock(output.fd(), 0, records, entries.get(), count, recordLength, team)) {
+    return kSortOutputFailed;
+  }
+  return output.commit() ? kSortOk : kSortOutputFailed;
+}
+
 int sortRecords(const std::string& inputPath, const std::string& outputPath,
                 std::string_view commandText, const SortSettings& settings) {
   std::optional<SortCommand> command = parseSortCommand(commandText);
@@ -112,22 +124,22 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
 
   const std::size_t blockRecords = std::clamp<std::size_t>(
       budget / (recordLength + kSortBytesPerRecord), 1, kMaxBlockRecords);
-  std::size_t capacity = input.blockCapacity(blockRecords);
-  auto records = std::make_unique_for_overwrite<unsigned char[]>(capacity * recordLength);
+  const unsigned char* whole = nullptr;
   std::size_t count = 0;
+  if (int status = inputStatus(input.mapWhole(blockRecords, whole, count)); status != kSortOk) {
+    return status;
+  }
+  ThreadTeam team;
+  if (input.ended()) return sortInMemory(whole, count, recordLength, order, output, team);
+
+  std::size_t capacity = input.blockCapacity(blockRecords);
+  WorkArray<unsigned char> records(capacity * recordLength);
   if (int status = inputStatus(input.readBlock(records.get(), capacity, count));
       status != kSortOk) {
     return status;
   }
-
   if (input.ended()) {
-    // Everything fits in memory: sorted straight into the output.
-    std::unique_ptr<SortEntry[]> entries =
-        sortBlock(records.get(), count, recordLength, order);
-    if (!writeBlock(output.fd(), 0, records.get(), entries.get(), count, recordLength)) {
-      return kSortOutputFailed;
-    }
-    return output.commit() ? kSortOk : kSortOutputFailed;
+    return sortInMemory(records.get(), count, recordLength, order, output, team);
   }
 
   FileHandle work = openAnonymousWorkFile(workDirectory);
@@ -135,10 +147,9 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
   std::vector<Run> runs;
   std::uint64_t written = 0;
   while (count > 0) {
-    std::unique_ptr<SortEntry[]> entries =
-        sortBlock(records.get(), count, recordLength, order);
+    WorkArray<SortEntry> entries = sortBlock(records.get(), count, recordLength, order, team);
     if (!writeBlock(work.fd(), written * recordLength, records.get(), entries.get(), count,
-                    recordLength)) {
+                    recordLength, team)) {
       return kSortWorkFileFailed;
     }
     runs.push_back(Run{written, count});
@@ -150,7 +161,7 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
       return status;
     }
   }
-  records.reset();
+  records = WorkArray<unsigned char>();
 
   if (int status = mergeIntoOutput(std::move(work), std::move(runs), workDirectory, output.fd(),
                                    recordLength, order, budget);
