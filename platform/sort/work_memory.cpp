@@ -1,5 +1,5 @@
 // Anonymous mappings for the sort's arrays, aligned to huge pages when large
-// enough to hold one, and populated before use.
+// enough to hold one.
 #include "platform/sort/work_memory.h"
 
 #include <sys/mman.h>
@@ -40,9 +40,6 @@ WorkMemory::WorkMemory(std::size_t bytes) {
     // Advice only: without huge pages the array works the same.
     ::madvise(start, length, MADV_HUGEPAGE);
   }
-  // Also advice: where the system cannot fill the pages in now, they come
-  // when first touched.
-  ::madvise(start, length, MADV_POPULATE_WRITE);
   data_ = start;
   length_ = length;
 }

@@ -1,7 +1,8 @@
-// Memory for the sort's large arrays (the records of a block, their entries,
-// the writers' buffers): mapped straight from the system, in huge pages where
-// the system gives them and filled in at once, so that a fresh array is not
-// paid for page by page as it is first touched.
+// Memory for the sort's large arrays (the records of a block and their
+// entries): mapped straight from the system, in huge pages where the system
+// gives them, so that a fresh array is not paid for page by page as it is
+// first touched. The threads that first touch an array's parts get its pages
+// at the same time.
 #pragma once
 
 #include <cstddef>
