@@ -55,7 +55,7 @@ FileMapping::~FileMapping() {
 
 FileMapping FileMapping::map(int fd, std::size_t size) {
   FileMapping mapping;
-  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   if (data == MAP_FAILED) return mapping;
   mapping.data_ = static_cast<const unsigned char*>(data);
   mapping.size_ = size;

@@ -41,7 +41,7 @@ class FileMapping {
   FileMapping& operator=(const FileMapping&) = delete;
   ~FileMapping();
 
-  // Maps size bytes of fd (more than 0) with their pages in place; not mapped
+  // Maps the first size bytes of fd (more than 0); not mapped
   // when the system will not.
   static FileMapping map(int fd, std::size_t size);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/sort/file_io.h"
+#include "platform/sort/parallel.h"
 
 namespace kr::sortpkg {
 
@@ -28,7 +29,9 @@ class InputRecords {
   // and count to the records before the end marker, and the input ends. Not
   // mapped (records null, count 0): another kind of file, a larger one, or one
   // the system will not map; its blocks are read instead.
-  Result mapWhole(std::size_t mostRecords, const unsigned char*& records, std::size_t& count);
+  // The team's threads look for the end marker, each in a part of the file.
+  Result mapWhole(std::size_t mostRecords, ThreadTeam& team, const unsigned char*& records,
+                  std::size_t& count);
 
   // Reads up to capacity records into buffer and sets count. A file that ends
   // in part of a record, with no end marker before it, is kNotWholeRecords.
@@ -40,8 +43,8 @@ class InputRecords {
  private:
   bool isEndMarker(const unsigned char* record) const;
   // The records of the whole ones at the start of the block before an end
-  // marker among them; sets ended_ at the marker.
-  std::size_t beforeEndMarker(const unsigned char* block, std::size_t whole);
+  // marker among them: whole when there is none.
+  std::size_t beforeEndMarker(const unsigned char* block, std::size_t whole) const;
 
   FileHandle handle_;
   FileMapping mapping_;

@@ -124,12 +124,13 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
 
   const std::size_t blockRecords = std::clamp<std::size_t>(
       budget / (recordLength + kSortBytesPerRecord), 1, kMaxBlockRecords);
+  ThreadTeam team;
   const unsigned char* whole = nullptr;
   std::size_t count = 0;
-  if (int status = inputStatus(input.mapWhole(blockRecords, whole, count)); status != kSortOk) {
+  if (int status = inputStatus(input.mapWhole(blockRecords, team, whole, count));
+      status != kSortOk) {
     return status;
   }
-  ThreadTeam team;
   if (input.ended()) return sortInMemory(whole, count, recordLength, order, output, team);
 
   std::size_t capacity = input.blockCapacity(blockRecords);
