@@ -112,16 +112,18 @@ WorkArray<SortEntry> sortEntries(const unsigned char* records, std::size_t count
 
   while (bounds.size() > 2) {
     std::size_t slices = bounds.size() - 1;
-    std::size_t merges = (slices + 1) / 2;
-    std::size_t piecesPerMerge = std::max<std::size_t>(1, threads / merges);
     std::vector<MergeTask> tasks;
     std::vector<std::size_t> merged;
     for (std::size_t s = 0; s < slices; s += 2) {
       std::size_t first = bounds[s];
       std::size_t middle = bounds[s + 1];
       std::size_t last = s + 2 < bounds.size() ? bounds[s + 2] : middle;
-      for (std::size_t p = 0; p < piecesPerMerge; ++p) {
-        tasks.push_back(MergeTask{first, middle, last, p, piecesPerMerge});
+      // Threads in proportion to the merge's share of the block, so that a
+      // slice left over to be copied does not keep one thread as busy as a
+      // merge of two keeps another.
+      std::size_t pieces = std::max<std::size_t>(1, threads * (last - first) / count);
+      for (std::size_t p = 0; p < pieces; ++p) {
+        tasks.push_back(MergeTask{first, middle, last, p, pieces});
       }
       merged.push_back(first);
     }

@@ -61,7 +61,7 @@ void ThreadTeam::run(unsigned count, const std::function<void(unsigned)>& job) {
 }
 
 unsigned threadsFor(std::size_t records) {
-  constexpr std::size_t kRecordsPerThread = 1 << 15;
+  constexpr std::size_t kRecordsPerThread = 1 << 14;
   constexpr unsigned kMaxThreads = 16;
   // The processors this process may run on, which a container or taskset can
   // make fewer than the machine has.
