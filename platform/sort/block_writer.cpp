@@ -1,8 +1,8 @@
 // Each thread copies pieces of the sorted records into a buffer and writes
 // them at their place in the file, one writer at a time: the file system lets
-// one write into a file at once, and writers waiting for it only spin. The
-// buffer is small and filled again and again, so that it stays in the
-// processor's cache and costs next to no fresh memory.
+// one write into a file at once, and writers waiting for it only spin. A
+// thread's buffer holds one piece and is filled again and again, so that the
+// writers need little fresh memory.
 #include "platform/sort/block_writer.h"
 
 #include <algorithm>

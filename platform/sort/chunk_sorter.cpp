@@ -1,8 +1,9 @@
 // Block sort: each thread sorts a slice of the entries by merge sort, then the
-// slices are merged pairwise, every merge cut into pieces of equal size so that
-// all threads keep working until the last merge. Merge sort rather than
-// quicksort: work files come partly in order (grouped by account, say), which
-// makes merges cheap and quicksort's pivots poor.
+// slices are merged pairwise, every merge cut into pieces of equal size, as
+// many as its share of the threads, so that all threads keep working until the
+// last merge. Merge sort rather than quicksort: work files come partly in order
+// (grouped by account, say), which makes merges cheap and quicksort's pivots
+// poor.
 #include "platform/sort/chunk_sorter.h"
 
 #include <algorithm>
@@ -164,7 +165,7 @@ WorkArray<SortEntry> sortBlock(const unsigned char* records, std::size_t count,
   std::vector<std::size_t> leads(threads);
   team.run(threads, [&](unsigned t) {
     leads[t] = keyOrder.sharedLead(records, records + bounds[t] * recordLength,
-                                   bounds[t + 1] - bounds[t], keyOrder.keyLength());
+                                   bounds[t + 1] - bounds[t]);
   });
   const RecordOrder order = keyOrder.withoutLead(*std::min_element(leads.begin(), leads.end()));
   if (order.prefixDecides()) {

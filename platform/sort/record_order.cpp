@@ -107,8 +107,8 @@ std::size_t RecordOrder::keyLength() const {
 }
 
 std::size_t RecordOrder::sharedLead(const unsigned char* reference, const unsigned char* records,
-                                    std::size_t count, std::size_t limit) const {
-  std::size_t shared = limit;
+                                    std::size_t count) const {
+  std::size_t shared = keyLength();
   for (std::size_t r = 0; r < count && shared > 0; ++r) {
     const unsigned char* record = records + r * recordLength_;
     std::size_t same = 0;

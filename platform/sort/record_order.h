@@ -58,19 +58,18 @@ class RecordOrder {
   bool prefixDecides() const { return tail_.empty(); }
 
   // How many bytes at the start of its key each of the count records has as
-  // the reference record has them, at most limit.
+  // the reference record has them.
   std::size_t sharedLead(const unsigned char* reference, const unsigned char* records,
-                         std::size_t count, std::size_t limit) const;
+                         std::size_t count) const;
 
   // The same order for records whose keys all begin with the same lead bytes:
   // those bytes are left out, so that the prefix holds bytes in which the
   // records differ (twenty accounts "10000001" to "10000020" share six).
   RecordOrder withoutLead(std::size_t lead) const;
 
-  // The bytes of the key.
-  std::size_t keyLength() const;
 
  private:
+  std::size_t keyLength() const;
   static int compareFields(const std::vector<KeyField>& fields, const unsigned char* a,
                            const unsigned char* b);
 
