@@ -19,17 +19,22 @@ std::uint64_t loadBigEndian(const unsigned char* bytes) {
   return value;
 }
 
-// How many of the first length bytes of a and b are the same, eight at a time.
-std::size_t commonBytes(const unsigned char* a, const unsigned char* b, std::size_t length) {
+// How many of the first length bytes of a and b are the same, eight at a time;
+// readable bytes (at least length) may be read from each.
+std::size_t commonBytes(const unsigned char* a, const unsigned char* b, std::size_t length,
+                        std::size_t readable) {
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= length; i += 8) {
+    for (; i < length && i + 8 <= readable; i += 8) {
       std::uint64_t x;
       std::uint64_t y;
       std::memcpy(&x, a + i, 8);
       std::memcpy(&y, b + i, 8);
-      if (x != y) return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+      if (x != y) {
+        return std::min(length, i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8);
+      }
     }
+    if (i >= length) return length;
   }
   while (i < length && a[i] == b[i]) ++i;
   return i;
@@ -114,7 +119,8 @@ std::size_t RecordOrder::sharedLead(const unsigned char* reference, const unsign
     std::size_t same = 0;
     for (const KeyField& key : keys_) {
       std::size_t length = std::min(key.length, shared - same);
-      std::size_t i = commonBytes(reference + key.offset, record + key.offset, length);
+      std::size_t i = commonBytes(reference + key.offset, record + key.offset, length,
+                                  recordLength_ - key.offset);
       same += i;
       if (i < key.length || same >= shared) break;
     }
