@@ -190,13 +190,19 @@ TEST(SortFileTest, LargeBlockKeepsOrderAcrossThreads) {
     inputs[2].push_back(ordered);
   }
   inputs[1].back().replace(0, 21, std::string(21, ' '));
+  // Also with a budget that makes runs of some megabytes, which lie in the work
+  // file at offsets the writers' pieces do not start at.
   for (const std::vector<std::string>& records : inputs) {
-    ScratchDir dir;
     ASSERT_EQ(records[0].size(), 60u);
-    writeFile(dir / "KRCASHI.TMP", join(records) + endMarker(60));
-    ASSERT_EQ(sortFile(dir / "KRCASHI.TMP", dir / "KRCASHO.TMP", "S(1,21,C,A) F(FE) R(60)", 0),
-              kSortOk);
-    EXPECT_TRUE(readFile(dir / "KRCASHO.TMP") == join(referenceSort(records, {{1, 21, false}})));
+    const std::string expected = join(referenceSort(records, {{1, 21, false}}));
+    for (std::size_t bytes : {std::size_t{0}, std::size_t{4} << 20}) {
+      ScratchDir dir;
+      writeFile(dir / "KRCASHI.TMP", join(records) + endMarker(60));
+      ASSERT_EQ(sortFile(dir / "KRCASHI.TMP", dir / "KRCASHO.TMP", "S(1,21,C,A) F(FE) R(60)", 0,
+                         budget(bytes, dir.path())),
+                kSortOk);
+      EXPECT_TRUE(readFile(dir / "KRCASHO.TMP") == expected) << "budget " << bytes;
+    }
   }
 }
 
