@@ -27,23 +27,34 @@ constexpr std::uint64_t kPieceBytes = 512 << 10;
 // wait for it.
 constexpr unsigned kMostWriters = 4;
 
-// Copies the bytes begin .. end of the sorted records into buffer.
+// The entries a writer takes from the sorted block at a time.
+constexpr std::size_t kEntriesAtOnce = 4096;
+
+// Copies the bytes begin .. end of the sorted records into buffer, taking
+// their entries from the block through entries (of kEntriesAtOnce).
 void gather(unsigned char* buffer, std::uint64_t begin, std::uint64_t end,
-            const unsigned char* records, const SortEntry* entries, std::size_t recordLength) {
-  std::size_t k = static_cast<std::size_t>(begin / recordLength);
-  std::size_t skip = static_cast<std::size_t>(begin % recordLength);
-  for (std::uint64_t at = begin; at < end; ++k, skip = 0) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(recordLength - skip, end - at));
-    std::memcpy(buffer, records + std::size_t{entries[k].index()} * recordLength + skip, n);
-    buffer += n;
-    at += n;
+            const unsigned char* records, const SortedBlock& block, SortEntry* entries,
+            std::size_t recordLength) {
+  auto k = static_cast<std::size_t>(begin / recordLength);
+  auto skip = static_cast<std::size_t>(begin % recordLength);
+  const auto pastEnd = static_cast<std::size_t>((end + recordLength - 1) / recordLength);
+  for (std::uint64_t at = begin; at < end;) {
+    const std::size_t taken = std::min(kEntriesAtOnce, pastEnd - k);
+    block.copyEntries(k, k + taken, entries);
+    for (std::size_t j = 0; j < taken; ++j, skip = 0) {
+      auto n = static_cast<std::size_t>(std::min<std::uint64_t>(recordLength - skip, end - at));
+      std::memcpy(buffer, records + std::size_t{entries[j].index()} * recordLength + skip, n);
+      buffer += n;
+      at += n;
+    }
+    k += taken;
   }
 }
 
 }  // namespace
 
 bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
-                const SortEntry* entries, std::size_t count, std::size_t recordLength,
+                const SortedBlock& block, std::size_t count, std::size_t recordLength,
                 ThreadTeam& team) {
   const std::uint64_t total = std::uint64_t{count} * recordLength;
   const std::uint64_t base = offset / kPieceBytes * kPieceBytes;
@@ -54,13 +65,15 @@ bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
   team.run(threads, [&](unsigned t) {
     std::unique_ptr<unsigned char[]> buffer =
         std::make_unique_for_overwrite<unsigned char[]>(kPieceBytes);
+    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(kEntriesAtOnce);
     // Piece by piece in turn with the other threads, so that the file grows
     // from its start.
     for (std::uint64_t piece = t; piece < pieces && !failed.load(std::memory_order_relaxed);
          piece += threads) {
       std::uint64_t begin = std::max(offset, base + piece * kPieceBytes);
       std::uint64_t end = std::min(offset + total, base + (piece + 1) * kPieceBytes);
-      gather(buffer.get(), begin - offset, end - offset, records, entries, recordLength);
+      gather(buffer.get(), begin - offset, end - offset, records, block, entries.get(),
+             recordLength);
       const std::lock_guard<std::mutex> one(writing);
       if (!pwriteAll(fd, buffer.get(), static_cast<std::size_t>(end - begin), begin)) {
         failed = true;

@@ -1,9 +1,9 @@
 // Block sort: each thread sorts a slice of the entries by merge sort, then the
 // slices are merged pairwise, every merge cut into pieces of equal size, as
-// many as its share of the threads, so that all threads keep working until the
-// last merge. Merge sort rather than quicksort: work files come partly in order
-// (grouped by account, say), which makes merges cheap and quicksort's pivots
-// poor.
+// many as its share of the threads, so that all threads keep working, until
+// two are left, which the readers of the result merge stretch by stretch.
+// Merge sort rather than quicksort: work files come partly in order (grouped
+// by account, say), which makes merges cheap and quicksort's pivots poor.
 #include "platform/sort/chunk_sorter.h"
 
 #include <algorithm>
@@ -94,10 +94,10 @@ struct MergeTask {
 };
 
 template <typename Less>
-WorkArray<SortEntry> sortEntries(const unsigned char* records, std::size_t count,
-                                 std::size_t recordLength, const RecordOrder& order,
-                                 const Less& less, std::vector<std::size_t> bounds,
-                                 ThreadTeam& team) {
+SortedBlock sortEntries(const unsigned char* records, std::size_t count, std::size_t recordLength,
+                        std::unique_ptr<RecordOrder> orderHeld, const Less& less,
+                        std::vector<std::size_t> bounds, ThreadTeam& team) {
+  const RecordOrder& order = *orderHeld;
   WorkArray<SortEntry> entries(count);
   WorkArray<SortEntry> spare(count);
   const auto threads = static_cast<unsigned>(bounds.size() - 1);
@@ -109,9 +109,8 @@ WorkArray<SortEntry> sortEntries(const unsigned char* records, std::size_t count
     mergeSort(entries.get() + bounds[t], spare.get() + bounds[t], bounds[t + 1] - bounds[t],
               less);
   });
-  if (threads == 1) return entries;
-
-  while (bounds.size() > 2) {
+  // Rounds of merges until two slices are left: the readers merge those.
+  while (bounds.size() > 3) {
     std::size_t slices = bounds.size() - 1;
     std::vector<MergeTask> tasks;
     std::vector<std::size_t> merged;
@@ -148,15 +147,30 @@ WorkArray<SortEntry> sortEntries(const unsigned char* records, std::size_t count
     entries.swap(spare);
     bounds.swap(merged);
   }
-  return entries;
+  const SortEntry* a = entries.get();
+  SortedBlock::Copy copy;
+  if (bounds.size() == 2) {
+    copy = [a](std::size_t first, std::size_t last, SortEntry* into) {
+      std::copy(a + first, a + last, into);
+    };
+  } else {
+    const std::size_t countA = bounds[1];
+    const SortEntry* b = a + countA;
+    const std::size_t countB = count - countA;
+    copy = [a, countA, b, countB, less](std::size_t first, std::size_t last, SortEntry* into) {
+      std::size_t firstA = splitPoint(a, countA, b, countB, first, less);
+      std::size_t lastA = splitPoint(a, countA, b, countB, last, less);
+      std::merge(a + firstA, a + lastA, b + (first - firstA), b + (last - lastA), into, less);
+    };
+  }
+  return SortedBlock(std::move(orderHeld), std::move(entries), std::move(spare), std::move(copy));
 }
 
 }  // namespace
 
-WorkArray<SortEntry> sortBlock(const unsigned char* records, std::size_t count,
-                               std::size_t recordLength, const RecordOrder& keyOrder,
-                               ThreadTeam& team) {
-  if (count == 0) return WorkArray<SortEntry>();
+SortedBlock sortBlock(const unsigned char* records, std::size_t count, std::size_t recordLength,
+                      const RecordOrder& keyOrder, ThreadTeam& team) {
+  if (count == 0) return SortedBlock();
   const unsigned threads = threadsFor(count);
   std::vector<std::size_t> bounds(threads + 1);
   for (unsigned t = 0; t <= threads; ++t) bounds[t] = count * t / threads;
@@ -167,13 +181,15 @@ WorkArray<SortEntry> sortBlock(const unsigned char* records, std::size_t count,
     leads[t] = keyOrder.sharedLead(records, records + bounds[t] * recordLength,
                                    bounds[t + 1] - bounds[t]);
   });
-  const RecordOrder order = keyOrder.withoutLead(*std::min_element(leads.begin(), leads.end()));
-  if (order.prefixDecides()) {
-    return sortEntries(records, count, recordLength, order,
-                       EntryLess<false>{records, recordLength, &order}, std::move(bounds), team);
+  auto order = std::make_unique<RecordOrder>(
+      keyOrder.withoutLead(*std::min_element(leads.begin(), leads.end())));
+  const RecordOrder* held = order.get();
+  if (held->prefixDecides()) {
+    return sortEntries(records, count, recordLength, std::move(order),
+                       EntryLess<false>{records, recordLength, held}, std::move(bounds), team);
   }
-  return sortEntries(records, count, recordLength, order,
-                     EntryLess<true>{records, recordLength, &order}, std::move(bounds), team);
+  return sortEntries(records, count, recordLength, std::move(order),
+                     EntryLess<true>{records, recordLength, held}, std::move(bounds), team);
 }
 
 }  // namespace kr::sortpkg

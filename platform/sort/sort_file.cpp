@@ -97,8 +97,8 @@ int mergeIntoOutput(FileHandle work, std::vector<Run> runs, const std::string& w
 // Everything fits in memory: sorted straight into the output.
 int sortInMemory(const unsigned char* records, std::size_t count, std::size_t recordLength,
                  const RecordOrder& order, OutputFile& output, ThreadTeam& team) {
-  WorkArray<SortEntry> entries = sortBlock(records, count, recordLength, order, team);
-  if (!writeBlock(output.fd(), 0, records, entries.get(), count, recordLength, team)) {
+  const SortedBlock block = sortBlock(records, count, recordLength, order, team);
+  if (!writeBlock(output.fd(), 0, records, block, count, recordLength, team)) {
     return kSortOutputFailed;
   }
   return output.commit() ? kSortOk : kSortOutputFailed;
@@ -147,9 +147,9 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
   std::vector<Run> runs;
   std::uint64_t written = 0;
   while (count > 0) {
-    WorkArray<SortEntry> entries = sortBlock(records.get(), count, recordLength, order, team);
-    if (!writeBlock(work.fd(), written * recordLength, records.get(), entries.get(), count,
-                    recordLength, team)) {
+    const SortedBlock block = sortBlock(records.get(), count, recordLength, order, team);
+    if (!writeBlock(work.fd(), written * recordLength, records.get(), block, count, recordLength,
+                    team)) {
       return kSortWorkFileFailed;
     }
     runs.push_back(Run{written, count});
