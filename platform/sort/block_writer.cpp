@@ -1,6 +1,7 @@
-// Each thread copies pieces of the sorted records into a buffer and writes
-// them at their place in the file, one writer at a time: the file system lets
-// one write into a file at once, and writers waiting for it only spin. A
+// Each thread takes the entries of a piece of the sorted block (doing the
+// block's last merge for them), copies the piece's records into a buffer and
+// writes it at its place in the file, one writer at a time: the file system
+// lets one write into a file at once, and writers waiting for it only spin. A
 // thread's buffer holds one piece and is filled again and again, so that the
 // writers need little fresh memory.
 #include "platform/sort/block_writer.h"
@@ -23,9 +24,9 @@ namespace {
 // large pieces too, which makes writing, and later removing, it cheaper.
 constexpr std::uint64_t kPieceBytes = 512 << 10;
 
-// Four threads fill pieces faster than the file system takes them; more only
-// wait for it.
-constexpr unsigned kMostWriters = 4;
+// Six threads merge and fill pieces faster than the file system takes them;
+// more only wait for it.
+constexpr unsigned kMostWriters = 6;
 
 // The entries a writer takes from the sorted block at a time.
 constexpr std::size_t kEntriesAtOnce = 4096;
