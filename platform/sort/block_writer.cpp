@@ -66,7 +66,8 @@ bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
   team.run(threads, [&](unsigned t) {
     std::unique_ptr<unsigned char[]> buffer =
         std::make_unique_for_overwrite<unsigned char[]>(kPieceBytes);
-    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(kEntriesAtOnce);
+    std::unique_ptr<SortEntry[]> entries =
+        std::make_unique_for_overwrite<SortEntry[]>(kEntriesAtOnce);
     // Piece by piece in turn with the other threads, so that the file grows
     // from its start.
     for (std::uint64_t piece = t; piece < pieces && !failed.load(std::memory_order_relaxed);
