@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "platform/sort/chunk_sorter.h"
+#include "platform/sort/parallel.h"
 
 namespace kr::sortpkg {
 
-// Writes the records in the order of the entries to fd from offset on; false on
-// any write error.
+// Writes the records in the order of the sorted block to fd from offset on;
+// false on any write error. The work is spread over the team.
 bool writeBlock(int fd, std::uint64_t offset, const unsigned char* records,
-                const SortEntry* entries, std::size_t count, std::size_t recordLength);
+                const SortedBlock& block, std::size_t count, std::size_t recordLength,
+                ThreadTeam& team);
 
 }  // namespace kr::sortpkg

@@ -1,12 +1,15 @@
-// Descriptor ownership, complete reads and writes, and nameless work files.
+// Descriptor ownership, complete reads and writes, read-only mappings, and
+// nameless work files.
 #include "platform/sort/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace kr::sortpkg {
@@ -32,6 +35,31 @@ bool FileHandle::close() {
   int result = ::close(fd_);
   fd_ = -1;
   return result == 0;
+}
+
+FileMapping::FileMapping(FileMapping&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+FileMapping& FileMapping::operator=(FileMapping&& other) noexcept {
+  if (this != &other) {
+    FileMapping gone(std::move(*this));
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+FileMapping::~FileMapping() {
+  if (data_ != nullptr) ::munmap(const_cast<unsigned char*>(data_), size_);
+}
+
+FileMapping FileMapping::map(int fd, std::size_t size) {
+  FileMapping mapping;
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (data == MAP_FAILED) return mapping;
+  mapping.data_ = static_cast<const unsigned char*>(data);
+  mapping.size_ = size;
+  return mapping;
 }
 
 std::int64_t readUpTo(int fd, unsigned char* buffer, std::size_t size) {

@@ -1,6 +1,7 @@
 // Plain file access for the sort package: an owned descriptor, whole-buffer reads
-// and writes that carry on after short transfers and interruptions, and
-// anonymous work files that vanish when they are closed.
+// and writes that carry on after short transfers and interruptions, a file
+// mapped for reading, and anonymous work files that vanish when they are
+// closed.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,28 @@ class FileHandle {
 
  private:
   int fd_ = -1;
+};
+
+// The first bytes of a file mapped for reading, unmapped when the object goes.
+class FileMapping {
+ public:
+  FileMapping() = default;
+  FileMapping(FileMapping&& other) noexcept;
+  FileMapping& operator=(FileMapping&& other) noexcept;
+  FileMapping(const FileMapping&) = delete;
+  FileMapping& operator=(const FileMapping&) = delete;
+  ~FileMapping();
+
+  // Maps the first size bytes of fd (more than 0); not mapped
+  // when the system will not.
+  static FileMapping map(int fd, std::size_t size);
+
+  const unsigned char* data() const { return data_; }
+  bool isMapped() const { return data_ != nullptr; }
+
+ private:
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 // Reads until the buffer is full or the file ends; returns the number of bytes

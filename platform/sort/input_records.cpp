@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace kr::sortpkg {
 
@@ -45,6 +46,41 @@ bool InputRecords::isEndMarker(const unsigned char* record) const {
   return true;
 }
 
+std::size_t InputRecords::beforeEndMarker(const unsigned char* block, std::size_t whole) const {
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (isEndMarker(block + i * recordLength_)) return i;
+  }
+  return whole;
+}
+
+InputRecords::Result InputRecords::mapWhole(std::size_t mostRecords, ThreadTeam& team,
+                                            const unsigned char*& records, std::size_t& count) {
+  records = nullptr;
+  count = 0;
+  if (!sizeKnown_ || ended_ || consumed_ != 0 || size_ / recordLength_ > mostRecords) {
+    return Result::kOk;
+  }
+  mapping_ = FileMapping::map(handle_.fd(), static_cast<std::size_t>(size_));
+  if (!mapping_.isMapped()) return Result::kOk;
+  const std::size_t whole = static_cast<std::size_t>(size_) / recordLength_;
+  const unsigned parts = threadsFor(whole);
+  std::vector<std::size_t> found(parts);
+  team.run(parts, [&](unsigned part) {
+    std::size_t first = whole * part / parts;
+    std::size_t last = whole * (part + 1) / parts;
+    found[part] = first + beforeEndMarker(mapping_.data() + first * recordLength_, last - first);
+  });
+  count = whole;
+  for (std::size_t part = 0; part < parts && count == whole; ++part) {
+    if (found[part] < whole * (part + 1) / parts) count = found[part];
+  }
+  if (count == whole && size_ % recordLength_ != 0) return Result::kNotWholeRecords;
+  ended_ = true;
+  consumed_ = size_;
+  records = mapping_.data();
+  return Result::kOk;
+}
+
 InputRecords::Result InputRecords::readBlock(unsigned char* buffer, std::size_t capacity,
                                              std::size_t& count) {
   count = 0;
@@ -56,14 +92,12 @@ InputRecords::Result InputRecords::readBlock(unsigned char* buffer, std::size_t 
     if (got < 0) return Result::kCannotRead;
     consumed_ += static_cast<std::uint64_t>(got);
     std::size_t whole = static_cast<std::size_t>(got) / recordLength_;
-    for (std::size_t i = 0; i < whole; ++i) {
-      if (isEndMarker(at + i * recordLength_)) {
-        count += i;
-        ended_ = true;
-        return Result::kOk;
-      }
+    std::size_t before = beforeEndMarker(at, whole);
+    count += before;
+    if (before < whole) {
+      ended_ = true;
+      return Result::kOk;
     }
-    count += whole;
     if (whole < want) {
       // The file ended inside this piece.
       ended_ = true;

@@ -3,10 +3,12 @@
 #include "platform/sort/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 namespace kr::sortpkg {
 
@@ -70,6 +72,18 @@ bool OutputFile::commit() {
     if (partPath_.empty()) return false;
   }
   if (!handle_.close()) return false;
+  // An earlier output changes names with the new file and goes under the
+  // passing name. Readers see one whole file or the other as with a rename
+  // over it, but the file system does not first write the new file to disk,
+  // as some do when a rename replaces a file (milliseconds for a work file
+  // that the next run builds again).
+  struct stat earlier;
+  if (::lstat(path_.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode) &&
+      ::renameat2(AT_FDCWD, partPath_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(partPath_.c_str());
+    partPath_.clear();
+    return true;
+  }
   if (::rename(partPath_.c_str(), path_.c_str()) != 0) return false;
   partPath_.clear();
   return true;

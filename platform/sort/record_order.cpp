@@ -1,48 +1,77 @@
-// Key comparison of fixed-length records and their eight-byte key prefixes.
+// Key comparison of fixed-length records and their twenty-byte key prefixes.
 #include "platform/sort/record_order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
 namespace kr::sortpkg {
 
-RecordOrder::RecordOrder(std::vector<KeyField> keys) : keys_(std::move(keys)) {
-  std::size_t covered = 0;
-  for (const KeyField& key : keys_) {
-    if (covered >= 8) {
-      tail_.push_back(key);
-      continue;
+namespace {
+
+constexpr std::size_t kPrefixLoadBytes = 3 * sizeof(std::uint64_t);
+
+std::uint64_t loadBigEndian(const unsigned char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
+  return value;
+}
+
+// How many of the first length bytes of a and b are the same, eight at a time;
+// readable bytes (at least length) may be read from each.
+std::size_t commonBytes(const unsigned char* a, const unsigned char* b, std::size_t length,
+                        std::size_t readable) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i < length && i + 8 <= readable; i += 8) {
+      std::uint64_t x;
+      std::uint64_t y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) {
+        return std::min(length, i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8);
+      }
     }
-    std::size_t inPrefix = key.length < 8 - covered ? key.length : 8 - covered;
-    covered += inPrefix;
-    if (inPrefix < key.length) {
-      tail_.push_back(KeyField{key.offset + inPrefix, key.length - inPrefix, key.descending});
-    }
+    if (i >= length) return length;
   }
-  if (!keys_.empty() && !keys_[0].descending && keys_[0].length >= 8) {
-    simplePrefix_ = true;
-    simpleOffset_ = keys_[0].offset;
+  while (i < length && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The bits of byte i of the prefix in its word.
+std::uint64_t byteBits(std::size_t i) { return std::uint64_t{0xFF} << (8 * (7 - i % 8)); }
+
+}  // namespace
+
+RecordOrder::RecordOrder(std::vector<KeyField> keys, std::size_t recordLength)
+    : keys_(std::move(keys)), recordLength_(recordLength) {
+  for (const KeyField& key : keys_) {
+    std::size_t i = 0;
+    for (; i < key.length && prefixLength_ < kPrefixBytes; ++i, ++prefixLength_) {
+      source_[prefixLength_] = static_cast<std::uint16_t>(key.offset + i);
+      keep_[prefixLength_ / 8] |= byteBits(prefixLength_);
+      if (key.descending) flip_[prefixLength_ / 8] |= byteBits(prefixLength_);
+    }
+    if (i < key.length) tail_.push_back(KeyField{key.offset + i, key.length - i, key.descending});
+  }
+  direct_ = prefixLength_ > 0 && source_[0] + kPrefixLoadBytes <= recordLength_;
+  for (std::size_t i = 1; i < prefixLength_; ++i) {
+    if (source_[i] != source_[0] + i) direct_ = false;
   }
 }
 
-std::uint64_t RecordOrder::prefix(const unsigned char* record) const {
-  if (simplePrefix_) {
-    std::uint64_t value;
-    std::memcpy(&value, record + simpleOffset_, 8);
-    return __builtin_bswap64(value);
+KeyPrefix RecordOrder::prefix(const unsigned char* record) const {
+  unsigned char bytes[kPrefixLoadBytes] = {};
+  if (direct_) {
+    std::memcpy(bytes, record + source_[0], kPrefixLoadBytes);
+  } else {
+    for (std::size_t i = 0; i < prefixLength_; ++i) bytes[i] = record[source_[i]];
   }
-  std::uint64_t value = 0;
-  int taken = 0;
-  for (const KeyField& key : keys_) {
-    for (std::size_t i = 0; i < key.length && taken < 8; ++i, ++taken) {
-      unsigned char byte = record[key.offset + i];
-      if (key.descending) byte = static_cast<unsigned char>(~byte);
-      value = (value << 8) | byte;
-    }
-    if (taken == 8) return value;
-  }
-  return value << (8 * (8 - taken));
+  return KeyPrefix{(loadBigEndian(bytes) & keep_[0]) ^ flip_[0],
+                   (loadBigEndian(bytes + 8) & keep_[1]) ^ flip_[1],
+                   (loadBigEndian(bytes + 16) & keep_[2]) ^ flip_[2]};
 }
 
 namespace {
@@ -76,27 +105,34 @@ int RecordOrder::compare(const unsigned char* a, const unsigned char* b) const {
   return compareFields(keys_, a, b);
 }
 
-RecordOrder RecordOrder::withoutSharedLead(const unsigned char* records, std::size_t count,
-                                           std::size_t recordLength) const {
-  // The key bytes in key order that every record has as the first one has.
-  std::size_t keyBytes = 0;
-  for (const KeyField& key : keys_) keyBytes += key.length;
-  std::size_t shared = keyBytes;
-  for (std::size_t r = 1; r < count && shared > 0; ++r) {
-    const unsigned char* a = records;
-    const unsigned char* b = records + r * recordLength;
+std::size_t RecordOrder::keyLength() const {
+  std::size_t length = 0;
+  for (const KeyField& key : keys_) length += key.length;
+  return length;
+}
+
+std::size_t RecordOrder::sharedLead(const unsigned char* reference, const unsigned char* records,
+                                    std::size_t count) const {
+  std::size_t shared = keyLength();
+  for (std::size_t r = 0; r < count && shared > 0; ++r) {
+    const unsigned char* record = records + r * recordLength_;
     std::size_t same = 0;
     for (const KeyField& key : keys_) {
-      std::size_t i = 0;
-      while (i < key.length && same + i < shared && a[key.offset + i] == b[key.offset + i]) ++i;
+      std::size_t length = std::min(key.length, shared - same);
+      std::size_t i = commonBytes(reference + key.offset, record + key.offset, length,
+                                  recordLength_ - key.offset);
       same += i;
       if (i < key.length || same >= shared) break;
     }
-    shared = std::min(shared, same);
+    shared = same;
   }
-  if (shared == 0 || shared == keyBytes) return *this;
+  return shared;
+}
+
+RecordOrder RecordOrder::withoutLead(std::size_t lead) const {
+  if (lead == 0 || lead >= keyLength()) return *this;
   std::vector<KeyField> rest;
-  std::size_t skip = shared;
+  std::size_t skip = lead;
   for (const KeyField& key : keys_) {
     if (skip >= key.length) {
       skip -= key.length;
@@ -105,7 +141,7 @@ RecordOrder RecordOrder::withoutSharedLead(const unsigned char* records, std::si
     rest.push_back(KeyField{key.offset + skip, key.length - skip, key.descending});
     skip = 0;
   }
-  return RecordOrder(std::move(rest));
+  return RecordOrder(std::move(rest), recordLength_);
 }
 
 }  // namespace kr::sortpkg

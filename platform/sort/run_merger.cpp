@@ -44,7 +44,7 @@ class RunCursor {
   const unsigned char* record() const { return buffer_.get() + position_ * recordLength_; }
   bool failed() const { return failed_; }
 
-  std::uint64_t prefix = 0;
+  KeyPrefix prefix;
 
  private:
   int fd_;
@@ -81,7 +81,7 @@ bool mergeRuns(int fromFd, const std::vector<Run>& runs, int toFd, std::uint64_t
   auto after = [&](std::size_t a, std::size_t b) {
     const RunCursor& x = *cursors[a];
     const RunCursor& y = *cursors[b];
-    if (x.prefix != y.prefix) return x.prefix > y.prefix;
+    if (!sameKeyBytes(x.prefix, y.prefix)) return y.prefix < x.prefix;
     if (useTail) {
       int result = order.compareAfterPrefix(x.record(), y.record());
       if (result != 0) return result > 0;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -17,9 +16,11 @@
 #include "platform/sort/file_io.h"
 #include "platform/sort/input_records.h"
 #include "platform/sort/output_file.h"
+#include "platform/sort/parallel.h"
 #include "platform/sort/record_order.h"
 #include "platform/sort/run_merger.h"
 #include "platform/sort/sort_command.h"
+#include "platform/sort/work_memory.h"
 
 namespace kr::sortpkg {
 
@@ -93,12 +94,22 @@ int mergeIntoOutput(FileHandle work, std::vector<Run> runs, const std::string& w
   return kSortOk;
 }
 
+// Everything fits in memory: sorted straight into the output.
+int sortInMemory(const unsigned char* records, std::size_t count, std::size_t recordLength,
+                 const RecordOrder& order, OutputFile& output, ThreadTeam& team) {
+  const SortedBlock block = sortBlock(records, count, recordLength, order, team);
+  if (!writeBlock(output.fd(), 0, records, block, count, recordLength, team)) {
+    return kSortOutputFailed;
+  }
+  return output.commit() ? kSortOk : kSortOutputFailed;
+}
+
 int sortRecords(const std::string& inputPath, const std::string& outputPath,
                 std::string_view commandText, const SortSettings& settings) {
   std::optional<SortCommand> command = parseSortCommand(commandText);
   if (!command) return kSortBadCommand;
   const std::size_t recordLength = command->recordLength;
-  const RecordOrder order(command->keys);
+  const RecordOrder order(command->keys, recordLength);
   const std::size_t budget = settings.memoryBudget != 0 ? settings.memoryBudget : defaultBudget();
   const std::string workDirectory =
       settings.workDirectory.empty() ? directoryOf(outputPath) : settings.workDirectory;
@@ -112,22 +123,23 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
 
   const std::size_t blockRecords = std::clamp<std::size_t>(
       budget / (recordLength + kSortBytesPerRecord), 1, kMaxBlockRecords);
-  std::size_t capacity = input.blockCapacity(blockRecords);
-  auto records = std::make_unique_for_overwrite<unsigned char[]>(capacity * recordLength);
+  ThreadTeam team;
+  const unsigned char* whole = nullptr;
   std::size_t count = 0;
+  if (int status = inputStatus(input.mapWhole(blockRecords, team, whole, count));
+      status != kSortOk) {
+    return status;
+  }
+  if (input.ended()) return sortInMemory(whole, count, recordLength, order, output, team);
+
+  std::size_t capacity = input.blockCapacity(blockRecords);
+  WorkArray<unsigned char> records(capacity * recordLength);
   if (int status = inputStatus(input.readBlock(records.get(), capacity, count));
       status != kSortOk) {
     return status;
   }
-
   if (input.ended()) {
-    // Everything fits in memory: sorted straight into the output.
-    std::unique_ptr<SortEntry[]> entries =
-        sortBlock(records.get(), count, recordLength, order);
-    if (!writeBlock(output.fd(), 0, records.get(), entries.get(), count, recordLength)) {
-      return kSortOutputFailed;
-    }
-    return output.commit() ? kSortOk : kSortOutputFailed;
+    return sortInMemory(records.get(), count, recordLength, order, output, team);
   }
 
   FileHandle work = openAnonymousWorkFile(workDirectory);
@@ -135,10 +147,9 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
   std::vector<Run> runs;
   std::uint64_t written = 0;
   while (count > 0) {
-    std::unique_ptr<SortEntry[]> entries =
-        sortBlock(records.get(), count, recordLength, order);
-    if (!writeBlock(work.fd(), written * recordLength, records.get(), entries.get(), count,
-                    recordLength)) {
+    const SortedBlock block = sortBlock(records.get(), count, recordLength, order, team);
+    if (!writeBlock(work.fd(), written * recordLength, records.get(), block, count, recordLength,
+                    team)) {
       return kSortWorkFileFailed;
     }
     runs.push_back(Run{written, count});
@@ -150,7 +161,7 @@ int sortRecords(const std::string& inputPath, const std::string& outputPath,
       return status;
     }
   }
-  records.reset();
+  records = WorkArray<unsigned char>();
 
   if (int status = mergeIntoOutput(std::move(work), std::move(runs), workDirectory, output.fd(),
                                    recordLength, order, budget);

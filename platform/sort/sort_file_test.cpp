@@ -140,6 +140,15 @@ TEST(SortFileTest, MatchesReferenceOrderInMemoryAndMerged) {
       {"S(1,12,C,D) F(FE) R(20)", 20, {{1, 12, true}}},
       {"S(5,3,C,D,1,4,C,A,10,6,C,D) F(FE) R(20)", 20, {{5, 3, true}, {1, 4, false}, {10, 6, true}}},
       {"S(8,1,C,A,1,7,C,A,9,4,C,A) F(FE) R(16)", 16, {{8, 1, false}, {1, 7, false}, {9, 4, false}}},
+      // Keys around the twenty bytes the sort compares as numbers first: longer
+      // in one field, descending fields across its word boundaries and its end,
+      // exactly twenty bytes ending with the record, fields out of record order.
+      {"S(1,30,C,A) F(FE) R(40)", 40, {{1, 30, false}}},
+      {"S(1,6,C,A,7,12,C,D,19,10,C,A) F(FE) R(30)", 30,
+       {{1, 6, false}, {7, 12, true}, {19, 10, false}}},
+      {"S(11,20,C,D) F(FE) R(30)", 30, {{11, 20, true}}},
+      {"S(3,17,C,A,1,2,C,D,25,6,C,D) F(FE) R(30)", 30,
+       {{3, 17, false}, {1, 2, true}, {25, 6, true}}},
   };
   const std::size_t budgets[] = {0, 1, 700, 6000};
   unsigned seed = 1;
@@ -181,19 +190,26 @@ TEST(SortFileTest, LargeBlockKeepsOrderAcrossThreads) {
     inputs[2].push_back(ordered);
   }
   inputs[1].back().replace(0, 21, std::string(21, ' '));
+  // Also with a budget that makes runs of some megabytes, which lie in the work
+  // file at offsets the writers' pieces do not start at.
   for (const std::vector<std::string>& records : inputs) {
-    ScratchDir dir;
     ASSERT_EQ(records[0].size(), 60u);
-    writeFile(dir / "KRCASHI.TMP", join(records) + endMarker(60));
-    ASSERT_EQ(sortFile(dir / "KRCASHI.TMP", dir / "KRCASHO.TMP", "S(1,21,C,A) F(FE) R(60)", 0),
-              kSortOk);
-    EXPECT_TRUE(readFile(dir / "KRCASHO.TMP") == join(referenceSort(records, {{1, 21, false}})));
+    const std::string expected = join(referenceSort(records, {{1, 21, false}}));
+    for (std::size_t bytes : {std::size_t{0}, std::size_t{4} << 20}) {
+      ScratchDir dir;
+      writeFile(dir / "KRCASHI.TMP", join(records) + endMarker(60));
+      ASSERT_EQ(sortFile(dir / "KRCASHI.TMP", dir / "KRCASHO.TMP", "S(1,21,C,A) F(FE) R(60)", 0,
+                         budget(bytes, dir.path())),
+                kSortOk);
+      EXPECT_TRUE(readFile(dir / "KRCASHO.TMP") == expected) << "budget " << bytes;
+    }
   }
 }
 
 // Keys whose first bytes are the same in every record (the sort then orders
 // on the bytes after them): the lead ends inside a field, at a field's end,
-// inside a descending field, or covers the whole key.
+// inside a descending field, or covers the whole key, and keys that stay longer
+// than twenty bytes after it.
 TEST(SortFileTest, RecordsSharingTheirFirstKeyBytesKeepTheKeyOrder) {
   struct Case {
     const char* command;
@@ -206,6 +222,8 @@ TEST(SortFileTest, RecordsSharingTheirFirstKeyBytesKeepTheKeyOrder) {
       {"S(1,3,C,A,4,5,C,D,9,4,C,A) F(FE) R(30)", 3, {{1, 3, false}, {4, 5, true}, {9, 4, false}}},
       {"S(1,4,C,D,20,6,C,A) F(FE) R(30)", 4, {{1, 4, true}, {20, 6, false}}},
       {"S(1,6,C,A) F(FE) R(30)", 6, {{1, 6, false}}},
+      {"S(1,30,C,A) F(FE) R(30)", 5, {{1, 30, false}}},
+      {"S(1,8,C,D,9,22,C,A) F(FE) R(30)", 3, {{1, 8, true}, {9, 22, false}}},
   };
   unsigned seed = 40;
   for (const Case& c : cases) {
