@@ -19,7 +19,6 @@ struct Place {
   bool valid = false;
   std::string key;
   std::int64_t seq = 0;
-  std::int64_t pos = 0;
 };
 
 // A record as a read returns it.
@@ -53,6 +52,10 @@ struct Handle {
   std::int64_t lockedPos = 0;  // 0: no record locked
   Statement* kept = nullptr;   // scan left open on the current place
   int keptDirection = 0;       // +1 forward, -1 backward
+  // A Get Next/Previous along the kept scan leaves the current record's
+  // position and version in the scan's row; settle() copies them into the
+  // cursor, and must come before anything reads them.
+  bool currentInKept = false;
   std::unordered_map<int, Statement> reads;
   Row lastRead;                // the buffers of the next get, kept to be reused
   Statement insert, update, fetchForWrite, remove;
@@ -63,7 +66,14 @@ struct Handle {
   bool validKey(int number) const {
     return number >= 0 && number < static_cast<int>(file.def.keys.size());
   }
+  void settle() {
+    if (!currentInKept) return;
+    cursor.currentPos = kept->integer(0);
+    cursor.currentVersion = kept->integer(1);
+    currentInKept = false;
+  }
   void dropKept() {
+    settle();
     if (kept) kept->reset();
     kept = nullptr;
     keptDirection = 0;

@@ -74,12 +74,34 @@ void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::str
   c.place.valid = true;
   c.place.key.assign(r.key);
   c.place.seq = r.seq;
-  c.place.pos = r.pos;
   c.current = true;
   c.currentPos = r.pos;
   c.currentVersion = r.ver;
   data.assign(r.data);
   returnKey(h, keyPath, data, key);
+}
+
+// A Get Next/Previous along the scan kept open in its direction: the record
+// goes straight into the caller's buffer and its key and sequence into the
+// place; its position and version stay in the row (Handle::settle). A failed
+// step leaves no current record, as the row that named it is gone.
+int stepKept(Handle& h, std::string& key, std::string& data) {
+  Statement& st = *h.kept;
+  Cursor& c = h.cursor;
+  h.currentInKept = false;
+  const int rc = st.step();
+  if (rc != SQLITE_ROW) {
+    c.current = false;
+    h.dropKept();
+    return rc == SQLITE_DONE ? kStatusEndOfFile : statusFromSqlite(rc);
+  }
+  data.assign(st.blob(2));
+  c.place.key.assign(st.blob(3));
+  c.place.seq = h.key(c.keyPath).duplicates ? st.integer(4) : 0;
+  c.current = true;
+  h.currentInKept = true;
+  returnKey(h, c.keyPath, data, key);
+  return kStatusOk;
 }
 
 int ensureLockFd(Handle& h) {
@@ -88,20 +110,10 @@ int ensureLockFd(Handle& h) {
 }
 
 // Finds the record a get reaches, without changing the handle's cursor. A
-// forward or backward scan stays open on it for the next Get Next/Previous.
+// forward or backward scan stays open on it for the next Get Next/Previous
+// (stepKept).
 int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row) {
   int status = kStatusOk;
-  const bool next = op == kOpGetNext, previous = op == kOpGetPrevious;
-  if ((next && h.kept && h.keptDirection > 0) || (previous && h.kept && h.keptDirection < 0)) {
-    Statement* st = h.kept;
-    const int rc = st->step();
-    if (rc == SQLITE_ROW) {
-      readRow(*st, row);
-      return kStatusOk;
-    }
-    h.dropKept();
-    return rc == SQLITE_DONE ? kStatusEndOfFile : statusFromSqlite(rc);
-  }
   ReadKind kind = ReadKind::kFirst;
   int direction = 1;
   switch (op) {
@@ -180,6 +192,7 @@ int lockReached(Handle& h, int keyPath, Row& row) {
 // byte is held (tookLock tells whether it was taken here).
 int prepareWrite(Handle& h, Row& old, bool& tookLock) {
   tookLock = false;
+  h.settle();
   const std::int64_t pos = h.cursor.currentPos;
   if (h.lockedPos != pos) {
     if (int s = ensureLockFd(h); s != kStatusOk) return s;
@@ -239,6 +252,7 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
   // A locking read works on fresh data: no scan of this connection may hold
   // an older snapshot.
   if (lock) h.dir->dropKeptReads();
+  if (continuing && h.kept && h.keptDirection == (baseOp == kOpGetNext ? 1 : -1)) return stepKept(h, key, data);
   Row& row = h.lastRead;
   int s = seek(h, baseOp, keyPath, key, row);
   if (s == kStatusKeyNotFound || s == kStatusEndOfFile) {
@@ -276,6 +290,7 @@ int getDirect(Handle& h, bool lock, std::string& key, int keyNumber, std::string
 }
 
 int getPosition(Handle& h, std::string& data) {
+  h.settle();
   if (!h.cursor.current) return kStatusInvalidPositioning;
   if (data.size() < 4) data.resize(4, ' ');
   const std::uint32_t pos = static_cast<std::uint32_t>(h.cursor.currentPos);
@@ -311,7 +326,7 @@ int insertRecord(Handle& h, std::string& key, int keyNumber, const std::string& 
   if (s != kStatusOk) return s;
   Cursor& c = h.cursor;
   c.keyPath = keyNumber;
-  c.place = Place{true, orderedKeyFromRecord(h.key(keyNumber), data), h.key(keyNumber).duplicates ? pos : 0, pos};
+  c.place = Place{true, orderedKeyFromRecord(h.key(keyNumber), data), h.key(keyNumber).duplicates ? pos : 0};
   c.current = true;
   c.currentPos = pos;
   c.currentVersion = 1;
@@ -370,7 +385,6 @@ int updateRecord(Handle& h, std::string& key, const std::string& data) {
       c.place.seq = h.file.def.keys[kp].duplicates ? seq : 0;
     }
     c.place.valid = true;
-    c.place.pos = c.currentPos;
     returnKey(h, c.keyPath, data, key);
   }
   return kStatusOk;

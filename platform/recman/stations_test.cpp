@@ -132,6 +132,17 @@ TEST_F(StationsTest, ChainedProgramKeepsPlaceAndLockAcrossExecve) {
   EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("3", 30)).status, kStatusOk);
 }
 
+// A chain right after Get Next along a scan kept open: the new program's
+// Update writes the record the old one reached.
+TEST_F(StationsTest, ChainAfterAScanKeepsTheRecordItReached) {
+  ASSERT_EQ(peer.call(kOpGetFirst, 1, 0).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpGetNext, 1).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpGetNext, 1).data.substr(0, 1), "3");
+  ASSERT_TRUE(peer.chain());
+  ASSERT_EQ(peer.call(kOpUpdate, 1, 0, pad("3", 30), reconItem("3", "4", "010124", "CHAINED")).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetEqual, 1, 0, pad("3", 30)).data.substr(13, 7), "CHAINED");
+}
+
 // The menu's lock-group token: a locking read of one record, then an update
 // of the record after it, then a chain. Writing another record gives up only
 // that record's lock; the token stays held until the locked record itself is
