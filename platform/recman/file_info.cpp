@@ -14,7 +14,11 @@ std::string readSql(const FileInfo& file, ReadKind kind, int key) {
   const bool dup = file.def.keys[static_cast<std::size_t>(key)].duplicates;
   const std::string kc = k(key);
   const std::string sc = dup ? s(key) : std::string("0");
-  std::string sql = "SELECT pos, ver, data, " + kc + ", " + sc + " FROM " + file.table();
+  if (kind == ReadKind::kPositionAtPlace)
+    return "SELECT pos, ver FROM " + file.table() + " WHERE " + kc + " = ?1" + (dup ? " AND " + sc + " = ?2" : "");
+  if (kind == ReadKind::kByPosition)
+    return "SELECT pos, ver, data, " + kc + ", " + sc + " FROM " + file.table() + " WHERE pos = ?1";
+  std::string sql = "SELECT data, " + kc + ", " + sc + " FROM " + file.table();
   const std::string asc = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
   const std::string desc = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
   switch (kind) {
@@ -26,7 +30,9 @@ std::string readSql(const FileInfo& file, ReadKind kind, int key) {
       return sql + (dup ? " WHERE (" + kc + ", " + sc + ") > (?1, ?2)" : " WHERE " + kc + " > ?1") + asc;
     case ReadKind::kPrevious:
       return sql + (dup ? " WHERE (" + kc + ", " + sc + ") < (?1, ?2)" : " WHERE " + kc + " < ?1") + desc;
-    case ReadKind::kByPosition: return sql + " WHERE pos = ?1";
+    case ReadKind::kByPosition:
+    case ReadKind::kPositionAtPlace:
+      break;
   }
   return sql;
 }

@@ -17,9 +17,12 @@ struct FileInfo {
 };
 
 // Kinds of reading statements, one per key.
-enum class ReadKind { kFirst, kLast, kGreaterOrEqual, kLessOrEqual, kNext, kPrevious, kByPosition };
+enum class ReadKind { kFirst, kLast, kGreaterOrEqual, kLessOrEqual, kNext, kPrevious, kByPosition, kPositionAtPlace };
 
-// Every reading statement yields pos, ver, data, ordered key, sequence.
+// The key-order reads yield data, ordered key, sequence (0 for a unique key);
+// kByPosition yields pos, ver, data, ordered key, sequence of position ?1;
+// kPositionAtPlace yields pos, ver of the record at ordered key ?1 (and, for
+// duplicates, sequence ?2).
 std::string readSql(const FileInfo& file, ReadKind kind, int key);
 std::string insertSql(const FileInfo& file);
 // ?1 data, ?2 new sequence, ?3.. the ordered keys, then ?(3 + keys) the position.

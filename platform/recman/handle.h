@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/recman/file_info.h"
@@ -52,9 +53,10 @@ struct Handle {
   std::int64_t lockedPos = 0;  // 0: no record locked
   Statement* kept = nullptr;   // scan left open on the current place
   int keptDirection = 0;       // +1 forward, -1 backward
-  // A Get Next/Previous along the kept scan leaves the current record's
-  // position and version in the scan's row; settle() copies them into the
-  // cursor, and must come before anything reads them.
+  // A get that leaves the scan kept open on the record it reached leaves that
+  // record's position and version out of the cursor: settle() looks them up
+  // while the scan still holds its snapshot, and must come before anything
+  // reads them; dropKept() settles first.
   bool currentInKept = false;
   std::unordered_map<int, Statement> reads;
   Row lastRead;                // the buffers of the next get, kept to be reused
@@ -66,18 +68,13 @@ struct Handle {
   bool validKey(int number) const {
     return number >= 0 && number < static_cast<int>(file.def.keys.size());
   }
-  void settle() {
-    if (!currentInKept) return;
-    cursor.currentPos = kept->integer(0);
-    cursor.currentVersion = kept->integer(1);
-    currentInKept = false;
-  }
-  void dropKept() {
-    settle();
-    if (kept) kept->reset();
-    kept = nullptr;
-    keptDirection = 0;
-  }
+  Statement* readStatement(ReadKind kind, int key, int& status);
+  // Position and version of the record at an ordered key (and sequence).
+  int lookUpPosition(int key, std::string_view orderedKey, std::int64_t seq, std::int64_t& pos,
+                     std::int64_t& version);
+  void settle();
+  void replaceCurrent() { currentInKept = false; }  // the caller sets or clears it anew
+  void dropKept();
   void finalizeStatements() {
     dropKept();
     reads.clear();

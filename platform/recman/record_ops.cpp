@@ -18,20 +18,6 @@
 namespace kr::recman {
 namespace {
 
-Statement* readStatement(Handle& h, ReadKind kind, int key, int& status) {
-  const int index = static_cast<int>(kind) * 32 + key;
-  auto it = h.reads.find(index);
-  if (it == h.reads.end()) {
-    Statement st(h.dir->db(), readSql(h.file, kind, key));
-    if (!st.valid()) {
-      status = statusFromSqlite(st.prepareResult());
-      return nullptr;
-    }
-    it = h.reads.emplace(index, std::move(st)).first;
-  }
-  return &it->second;
-}
-
 // The SQL is made only when the handle has no prepared statement yet.
 Statement* writeStatement(Handle& h, Statement& slot, std::string (*sql)(const FileInfo&), int& status) {
   if (!slot.valid()) {
@@ -69,6 +55,7 @@ void returnKey(const Handle& h, int keyPath, const std::string& record, std::str
 }
 
 void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::string& data) {
+  h.replaceCurrent();
   Cursor& c = h.cursor;
   c.keyPath = keyPath;
   c.place.valid = true;
@@ -81,26 +68,33 @@ void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::str
   returnKey(h, keyPath, data, key);
 }
 
-// A Get Next/Previous along the scan kept open in its direction: the record
-// goes straight into the caller's buffer and its key and sequence into the
-// place; its position and version stay in the row (Handle::settle). A failed
-// step leaves no current record, as the row that named it is gone.
-int stepKept(Handle& h, std::string& key, std::string& data) {
-  Statement& st = *h.kept;
+// The record the scan kept open stands on becomes the current one: its data
+// goes straight into the caller's buffer, its key and sequence into the
+// place; its position and version wait in the scan (Handle::settle).
+void reachKept(Handle& h, int keyPath, std::string& key, std::string& data) {
+  const Statement& st = *h.kept;
   Cursor& c = h.cursor;
-  h.currentInKept = false;
-  const int rc = st.step();
+  data.assign(st.blob(0));
+  c.keyPath = keyPath;
+  c.place.valid = true;
+  c.place.key.assign(st.blob(1));
+  c.place.seq = h.key(keyPath).duplicates ? st.integer(2) : 0;
+  c.current = true;
+  h.currentInKept = true;
+  returnKey(h, keyPath, data, key);
+}
+
+// Get Next/Previous along the scan kept open in its direction. A failed step
+// leaves no current record.
+int stepKept(Handle& h, std::string& key, std::string& data) {
+  h.replaceCurrent();
+  const int rc = h.kept->step();
   if (rc != SQLITE_ROW) {
-    c.current = false;
+    h.cursor.current = false;
     h.dropKept();
     return rc == SQLITE_DONE ? kStatusEndOfFile : statusFromSqlite(rc);
   }
-  data.assign(st.blob(2));
-  c.place.key.assign(st.blob(3));
-  c.place.seq = h.key(c.keyPath).duplicates ? st.integer(4) : 0;
-  c.current = true;
-  h.currentInKept = true;
-  returnKey(h, c.keyPath, data, key);
+  reachKept(h, h.cursor.keyPath, key, data);
   return kStatusOk;
 }
 
@@ -109,10 +103,10 @@ int ensureLockFd(Handle& h) {
   return h.lockFd < 0 ? kStatusAccessDenied : kStatusOk;
 }
 
-// Finds the record a get reaches, without changing the handle's cursor. A
-// forward or backward scan stays open on it for the next Get Next/Previous
-// (stepKept).
-int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row) {
+// Finds the record a get reaches, without changing the handle's cursor, and
+// keeps the scan open on it (for the next Get Next/Previous in its
+// direction, stepKept).
+int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer) {
   int status = kStatusOk;
   ReadKind kind = ReadKind::kFirst;
   int direction = 1;
@@ -126,7 +120,7 @@ int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row)
     case kOpGetPrevious: kind = ReadKind::kPrevious; direction = -1; break;
     default: return kStatusBadOperation;
   }
-  Statement* st = readStatement(h, kind, keyPath, status);
+  Statement* st = h.readStatement(kind, keyPath, status);
   if (!st) return status;
   h.dropKept();
   st->reset();
@@ -140,8 +134,7 @@ int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row)
   }
   const int rc = st->step();
   if (rc == SQLITE_ROW) {
-    readRow(*st, row);
-    if (op == kOpGetEqual && row.key != wanted) {
+    if (op == kOpGetEqual && st->blob(1) != wanted) {
       st->reset();
       return kStatusKeyNotFound;
     }
@@ -156,7 +149,7 @@ int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row)
 
 int fetchByPosition(Handle& h, int keyPath, std::int64_t pos, Row& row) {
   int status = kStatusOk;
-  Statement* st = readStatement(h, ReadKind::kByPosition, keyPath, status);
+  Statement* st = h.readStatement(ReadKind::kByPosition, keyPath, status);
   if (!st) return status;
   if (st == h.kept) h.dropKept();
   st->reset();
@@ -168,23 +161,32 @@ int fetchByPosition(Handle& h, int keyPath, std::int64_t pos, Row& row) {
   return rc == SQLITE_DONE ? kStatusNoRecordAtPosition : statusFromSqlite(rc);
 }
 
-// Locks the record found and reads it again under the lock, so the version
-// the handle keeps is the one the lock protects. 84 leaves everything as it was.
-int lockReached(Handle& h, int keyPath, Row& row) {
+// Locks the record at `pos` and reads it (again) under the lock, so the
+// version the handle keeps is the one the lock protects. 84 leaves everything
+// as it was.
+int lockReached(Handle& h, int keyPath, std::int64_t pos, Row& row) {
   h.dropKept();
   if (int s = ensureLockFd(h); s != kStatusOk) return s;
-  const off_t byte = lockByte(h.file.id, row.pos);
+  const off_t byte = lockByte(h.file.id, pos);
   if (!tryLockByte(h.lockFd, byte, true)) return kStatusRecordLocked;
-  Row fresh;
-  const int s = fetchByPosition(h, keyPath, row.pos, fresh);
+  const int s = fetchByPosition(h, keyPath, pos, row);
   if (s != kStatusOk) {
-    if (h.lockedPos != row.pos) unlockByte(h.lockFd, byte);
+    if (h.lockedPos != pos) unlockByte(h.lockFd, byte);
     return s;
   }
-  if (h.lockedPos != 0 && h.lockedPos != row.pos) unlockByte(h.lockFd, lockByte(h.file.id, h.lockedPos));
-  h.lockedPos = row.pos;
-  row = std::move(fresh);
+  if (h.lockedPos != 0 && h.lockedPos != pos) unlockByte(h.lockFd, lockByte(h.file.id, h.lockedPos));
+  h.lockedPos = pos;
   return kStatusOk;
+}
+
+// The position of the record the kept scan reached by a locking get, looked
+// up in the scan's snapshot; the scan goes.
+int positionReached(Handle& h, int keyPath, std::int64_t& pos) {
+  const Statement& st = *h.kept;
+  std::int64_t version = 0;
+  const int s = h.lookUpPosition(keyPath, st.blob(1), h.key(keyPath).duplicates ? st.integer(2) : 0, pos, version);
+  h.dropKept();
+  return s;
 }
 
 // Checks the current record before a write: still there, unchanged since this
@@ -193,6 +195,7 @@ int lockReached(Handle& h, int keyPath, Row& row) {
 int prepareWrite(Handle& h, Row& old, bool& tookLock) {
   tookLock = false;
   h.settle();
+  if (!h.cursor.current) return kStatusInvalidPositioning;
   const std::int64_t pos = h.cursor.currentPos;
   if (h.lockedPos != pos) {
     if (int s = ensureLockFd(h); s != kStatusOk) return s;
@@ -253,8 +256,13 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
   // an older snapshot.
   if (lock) h.dir->dropKeptReads();
   if (continuing && h.kept && h.keptDirection == (baseOp == kOpGetNext ? 1 : -1)) return stepKept(h, key, data);
-  Row& row = h.lastRead;
-  int s = seek(h, baseOp, keyPath, key, row);
+  // A plain get replaces or clears the current record whatever it finds; a
+  // locking one that finds the record locked leaves it as it was.
+  if (!lock) {
+    h.replaceCurrent();
+    h.cursor.current = false;
+  }
+  int s = seek(h, baseOp, keyPath, key);
   if (s == kStatusKeyNotFound || s == kStatusEndOfFile) {
     h.cursor.current = false;
     if (!continuing) {
@@ -264,11 +272,16 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
     return s;
   }
   if (s != kStatusOk) return s;
-  if (lock) {
-    s = lockReached(h, keyPath, row);
-    if (s == kStatusNoRecordAtPosition) s = kStatusUpdateConflict;  // deleted while we locked
-    if (s != kStatusOk) return s;
+  if (!lock) {
+    reachKept(h, keyPath, key, data);
+    return kStatusOk;
   }
+  std::int64_t pos = 0;
+  s = positionReached(h, keyPath, pos);
+  Row& row = h.lastRead;
+  if (s == kStatusOk) s = lockReached(h, keyPath, pos, row);
+  if (s == kStatusNoRecordAtPosition) s = kStatusUpdateConflict;  // deleted while we locked
+  if (s != kStatusOk) return s;
   setReached(h, keyPath, row, key, data);
   return kStatusOk;
 }
@@ -280,10 +293,11 @@ int getDirect(Handle& h, bool lock, std::string& key, int keyNumber, std::string
   std::int64_t pos = 0;
   for (int i = 3; i >= 0; --i) pos = (pos << 8) | static_cast<unsigned char>(data[static_cast<std::size_t>(i)]);
   if (lock) h.dir->dropKeptReads();
-  Row row;
+  Row& row = h.lastRead;
   int s = fetchByPosition(h, keyNumber, pos, row);
-  if (s == kStatusOk && lock) s = lockReached(h, keyNumber, row);
+  if (s == kStatusOk && lock) s = lockReached(h, keyNumber, pos, row);
   if (s != kStatusOk) return s;
+  h.replaceCurrent();
   h.dropKept();
   setReached(h, keyNumber, row, key, data);
   return kStatusOk;
