@@ -14,25 +14,28 @@ std::string readSql(const FileInfo& file, ReadKind kind, int key) {
   const bool dup = file.def.keys[static_cast<std::size_t>(key)].duplicates;
   const std::string kc = k(key);
   const std::string sc = dup ? s(key) : std::string("0");
+  const std::string from = " FROM " + file.table();
   if (kind == ReadKind::kPositionAtPlace)
-    return "SELECT pos, ver FROM " + file.table() + " WHERE " + kc + " = ?1" + (dup ? " AND " + sc + " = ?2" : "");
-  if (kind == ReadKind::kByPosition)
-    return "SELECT pos, ver, data, " + kc + ", " + sc + " FROM " + file.table() + " WHERE pos = ?1";
-  std::string sql = "SELECT data, " + kc + ", " + sc + " FROM " + file.table();
+    return "SELECT pos, ver" + from + " WHERE " + kc + " = ?1" + (dup ? " AND " + sc + " = ?2" : "");
+  const bool recordsOnly = kind == ReadKind::kNextRecords || kind == ReadKind::kPreviousRecords;
+  const std::string sql = (recordsOnly ? "SELECT data, " : "SELECT pos, ver, data, ") + kc + ", " + sc + from;
   const std::string asc = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
   const std::string desc = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
+  const std::string after = dup ? " WHERE (" + kc + ", " + sc + ") > (?1, ?2)" : " WHERE " + kc + " > ?1";
+  const std::string before = dup ? " WHERE (" + kc + ", " + sc + ") < (?1, ?2)" : " WHERE " + kc + " < ?1";
   switch (kind) {
     case ReadKind::kFirst: return sql + asc;
     case ReadKind::kLast: return sql + desc;
     case ReadKind::kGreaterOrEqual: return sql + " WHERE " + kc + " >= ?1" + asc;
     case ReadKind::kLessOrEqual: return sql + " WHERE " + kc + " <= ?1" + desc;
     case ReadKind::kNext:
-      return sql + (dup ? " WHERE (" + kc + ", " + sc + ") > (?1, ?2)" : " WHERE " + kc + " > ?1") + asc;
+    case ReadKind::kNextRecords:
+      return sql + after + asc;
     case ReadKind::kPrevious:
-      return sql + (dup ? " WHERE (" + kc + ", " + sc + ") < (?1, ?2)" : " WHERE " + kc + " < ?1") + desc;
-    case ReadKind::kByPosition:
-    case ReadKind::kPositionAtPlace:
-      break;
+    case ReadKind::kPreviousRecords:
+      return sql + before + desc;
+    case ReadKind::kByPosition: return sql + " WHERE pos = ?1";
+    case ReadKind::kPositionAtPlace: break;
   }
   return sql;
 }

@@ -16,13 +16,16 @@ struct FileInfo {
   std::string table() const { return "f" + std::to_string(id); }
 };
 
-// Kinds of reading statements, one per key.
-enum class ReadKind { kFirst, kLast, kGreaterOrEqual, kLessOrEqual, kNext, kPrevious, kByPosition, kPositionAtPlace };
+// Kinds of reading statements, one per key. They yield pos, ver, data,
+// ordered key and sequence (0 for a unique key), except: kNextRecords and
+// kPreviousRecords (the scan a Get Next/Previous goes on with) yield data,
+// ordered key and sequence; kPositionAtPlace yields pos and ver of the record
+// at ordered key ?1 (and, for duplicates, sequence ?2).
+enum class ReadKind {
+  kFirst, kLast, kGreaterOrEqual, kLessOrEqual, kNext, kPrevious, kByPosition,
+  kNextRecords, kPreviousRecords, kPositionAtPlace
+};
 
-// The key-order reads yield data, ordered key, sequence (0 for a unique key);
-// kByPosition yields pos, ver, data, ordered key, sequence of position ?1;
-// kPositionAtPlace yields pos, ver of the record at ordered key ?1 (and, for
-// duplicates, sequence ?2).
 std::string readSql(const FileInfo& file, ReadKind kind, int key);
 std::string insertSql(const FileInfo& file);
 // ?1 data, ?2 new sequence, ?3.. the ordered keys, then ?(3 + keys) the position.

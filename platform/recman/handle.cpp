@@ -21,14 +21,17 @@ Statement* Handle::readStatement(ReadKind kind, int key, int& status) {
   return &it->second;
 }
 
-int Handle::lookUpPosition(int key, std::string_view orderedKey, std::int64_t seq, std::int64_t& pos,
-                           std::int64_t& version) {
+namespace {
+
+// Position and version of the record at the place.
+int lookUpPosition(Handle& h, std::int64_t& pos, std::int64_t& version) {
+  const Cursor& c = h.cursor;
   int status = kStatusOk;
-  Statement* st = readStatement(ReadKind::kPositionAtPlace, key, status);
+  Statement* st = h.readStatement(ReadKind::kPositionAtPlace, c.keyPath, status);
   if (!st) return status;
   st->reset();
-  st->bind(1, orderedKey);
-  if (this->key(key).duplicates) st->bind(2, seq);
+  st->bind(1, c.place.key);
+  if (h.key(c.keyPath).duplicates) st->bind(2, c.place.seq);
   const int rc = st->step();
   if (rc == SQLITE_ROW) {
     pos = st->integer(0);
@@ -39,6 +42,8 @@ int Handle::lookUpPosition(int key, std::string_view orderedKey, std::int64_t se
   return rc == SQLITE_DONE ? kStatusNoRecordAtPosition : statusFromSqlite(rc);
 }
 
+}  // namespace
+
 // Runs while the kept scan is open, so the lookup reads the scan's own
 // snapshot: the version is the one that was read, and a write checks it. A
 // lookup that fails leaves no current record: nothing is written on a guess.
@@ -46,7 +51,7 @@ void Handle::settle() {
   if (!currentInKept) return;
   currentInKept = false;
   std::int64_t pos = 0, version = 0;
-  if (lookUpPosition(cursor.keyPath, cursor.place.key, cursor.place.seq, pos, version) == kStatusOk) {
+  if (lookUpPosition(*this, pos, version) == kStatusOk) {
     cursor.currentPos = pos;
     cursor.currentVersion = version;
   } else {
@@ -59,6 +64,7 @@ void Handle::dropKept() {
   if (kept) kept->reset();
   kept = nullptr;
   keptDirection = 0;
+  keptIsScan = false;
 }
 
 }  // namespace kr::recman

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
 #include "platform/recman/file_info.h"
@@ -53,10 +52,13 @@ struct Handle {
   std::int64_t lockedPos = 0;  // 0: no record locked
   Statement* kept = nullptr;   // scan left open on the current place
   int keptDirection = 0;       // +1 forward, -1 backward
-  // A get that leaves the scan kept open on the record it reached leaves that
-  // record's position and version out of the cursor: settle() looks them up
-  // while the scan still holds its snapshot, and must come before anything
-  // reads them; dropKept() settles first.
+  // The statement kept open is the scan Get Next/Previous go on with, which
+  // yields the records without their positions and versions (a get's own
+  // statement yields them all and hands over to such a scan).
+  bool keptIsScan = false;
+  // A record the scan reached leaves its position and version out of the
+  // cursor: settle() looks them up while the scan still holds its snapshot,
+  // and must come before anything reads them; dropKept() settles first.
   bool currentInKept = false;
   std::unordered_map<int, Statement> reads;
   Row lastRead;                // the buffers of the next get, kept to be reused
@@ -69,9 +71,6 @@ struct Handle {
     return number >= 0 && number < static_cast<int>(file.def.keys.size());
   }
   Statement* readStatement(ReadKind kind, int key, int& status);
-  // Position and version of the record at an ordered key (and sequence).
-  int lookUpPosition(int key, std::string_view orderedKey, std::int64_t seq, std::int64_t& pos,
-                     std::int64_t& version);
   void settle();
   void replaceCurrent() { currentInKept = false; }  // the caller sets or clears it anew
   void dropKept();

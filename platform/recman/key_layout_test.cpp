@@ -155,7 +155,8 @@ TEST(KeyLayoutTest, EveryKeyOrderReadWalksOneIndexOnly) {
     file.def = definitionOf(name);
     for (std::size_t k = 0; k < file.def.keys.size(); ++k) {
       for (ReadKind kind : {ReadKind::kFirst, ReadKind::kLast, ReadKind::kGreaterOrEqual, ReadKind::kLessOrEqual,
-                            ReadKind::kNext, ReadKind::kPrevious}) {
+                            ReadKind::kNext, ReadKind::kPrevious, ReadKind::kNextRecords,
+                            ReadKind::kPreviousRecords}) {
         const std::string read = readSql(file, kind, static_cast<int>(k));
         std::string plan;
         for (const std::string& step : sql.column("EXPLAIN QUERY PLAN " + read, 3)) plan += step;

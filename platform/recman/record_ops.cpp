@@ -40,17 +40,15 @@ void readRow(const Statement& st, Row& r) {
 
 // The key as stored in the record, over the start of the caller's key buffer.
 void returnKey(const Handle& h, int keyPath, const std::string& record, std::string& key) {
-  const KeyDefinition& def = h.key(keyPath);
-  const std::size_t length = static_cast<std::size_t>(def.length());
-  if (key.size() < length) key.resize(length, ' ');
-  char* out = key.data();
-  for (const Segment& seg : def.segments) {
+  std::size_t at = 0;
+  for (const Segment& seg : h.key(keyPath).segments) {
     // A stored record shorter than its file's records (damage) gives blanks.
     const std::size_t n = static_cast<std::size_t>(seg.length), from = static_cast<std::size_t>(seg.position - 1);
     const std::size_t have = from < record.size() ? std::min(n, record.size() - from) : 0;
-    std::memcpy(out, record.data() + from, have);
-    if (have < n) std::memset(out + have, ' ', n - have);
-    out += n;
+    if (key.size() < at + n) key.resize(at + n, ' ');
+    std::memcpy(key.data() + at, record.data() + from, have);
+    if (have < n) std::memset(key.data() + at + have, ' ', n - have);
+    at += n;
   }
 }
 
@@ -68,9 +66,9 @@ void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::str
   returnKey(h, keyPath, data, key);
 }
 
-// The record the scan kept open stands on becomes the current one: its data
-// goes straight into the caller's buffer, its key and sequence into the
-// place; its position and version wait in the scan (Handle::settle).
+// The record the kept scan stands on becomes the current one: its data goes
+// straight into the caller's buffer, its key and sequence into the place;
+// its position and version wait (Handle::settle).
 void reachKept(Handle& h, int keyPath, std::string& key, std::string& data) {
   const Statement& st = *h.kept;
   Cursor& c = h.cursor;
@@ -84,17 +82,34 @@ void reachKept(Handle& h, int keyPath, std::string& key, std::string& data) {
   returnKey(h, keyPath, data, key);
 }
 
-// Get Next/Previous along the scan kept open in its direction. A failed step
-// leaves no current record.
-int stepKept(Handle& h, std::string& key, std::string& data) {
+// Get Next/Previous in the direction of the statement kept open. A scan goes
+// on with its next row; a get's statement hands over to a scan from the
+// place, begun before the get's statement ends so that it reads the same
+// snapshot. A failed step leaves no current record.
+int continueKept(Handle& h, int op, std::string& key, std::string& data) {
+  const int keyPath = h.cursor.keyPath;
+  Statement* st = h.kept;
+  if (!h.keptIsScan) {
+    int status = kStatusOk;
+    st = h.readStatement(op == kOpGetNext ? ReadKind::kNextRecords : ReadKind::kPreviousRecords, keyPath, status);
+    if (!st) return status;
+    st->reset();
+    st->bind(1, h.cursor.place.key);
+    st->bind(2, h.cursor.place.seq);
+  }
   h.replaceCurrent();
-  const int rc = h.kept->step();
+  const int rc = st->step();
+  if (st != h.kept) {
+    h.kept->reset();
+    h.kept = st;
+    h.keptIsScan = true;
+  }
   if (rc != SQLITE_ROW) {
     h.cursor.current = false;
     h.dropKept();
     return rc == SQLITE_DONE ? kStatusEndOfFile : statusFromSqlite(rc);
   }
-  reachKept(h, h.cursor.keyPath, key, data);
+  reachKept(h, keyPath, key, data);
   return kStatusOk;
 }
 
@@ -103,10 +118,10 @@ int ensureLockFd(Handle& h) {
   return h.lockFd < 0 ? kStatusAccessDenied : kStatusOk;
 }
 
-// Finds the record a get reaches, without changing the handle's cursor, and
-// keeps the scan open on it (for the next Get Next/Previous in its
-// direction, stepKept).
-int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer) {
+// Finds the record a get reaches, without changing the handle's cursor. Its
+// statement stays open on it for a Get Next/Previous in its direction
+// (continueKept).
+int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row) {
   int status = kStatusOk;
   ReadKind kind = ReadKind::kFirst;
   int direction = 1;
@@ -134,7 +149,8 @@ int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer) {
   }
   const int rc = st->step();
   if (rc == SQLITE_ROW) {
-    if (op == kOpGetEqual && st->blob(1) != wanted) {
+    readRow(*st, row);
+    if (op == kOpGetEqual && row.key != wanted) {
       st->reset();
       return kStatusKeyNotFound;
     }
@@ -177,16 +193,6 @@ int lockReached(Handle& h, int keyPath, std::int64_t pos, Row& row) {
   if (h.lockedPos != 0 && h.lockedPos != pos) unlockByte(h.lockFd, lockByte(h.file.id, h.lockedPos));
   h.lockedPos = pos;
   return kStatusOk;
-}
-
-// The position of the record the kept scan reached by a locking get, looked
-// up in the scan's snapshot; the scan goes.
-int positionReached(Handle& h, int keyPath, std::int64_t& pos) {
-  const Statement& st = *h.kept;
-  std::int64_t version = 0;
-  const int s = h.lookUpPosition(keyPath, st.blob(1), h.key(keyPath).duplicates ? st.integer(2) : 0, pos, version);
-  h.dropKept();
-  return s;
 }
 
 // Checks the current record before a write: still there, unchanged since this
@@ -255,14 +261,16 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
   // A locking read works on fresh data: no scan of this connection may hold
   // an older snapshot.
   if (lock) h.dir->dropKeptReads();
-  if (continuing && h.kept && h.keptDirection == (baseOp == kOpGetNext ? 1 : -1)) return stepKept(h, key, data);
+  if (continuing && h.kept && h.keptDirection == (baseOp == kOpGetNext ? 1 : -1))
+    return continueKept(h, baseOp, key, data);
   // A plain get replaces or clears the current record whatever it finds; a
   // locking one that finds the record locked leaves it as it was.
   if (!lock) {
     h.replaceCurrent();
     h.cursor.current = false;
   }
-  int s = seek(h, baseOp, keyPath, key);
+  Row& row = h.lastRead;
+  int s = seek(h, baseOp, keyPath, key, row);
   if (s == kStatusKeyNotFound || s == kStatusEndOfFile) {
     h.cursor.current = false;
     if (!continuing) {
@@ -272,16 +280,11 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
     return s;
   }
   if (s != kStatusOk) return s;
-  if (!lock) {
-    reachKept(h, keyPath, key, data);
-    return kStatusOk;
+  if (lock) {
+    s = lockReached(h, keyPath, row.pos, row);
+    if (s == kStatusNoRecordAtPosition) s = kStatusUpdateConflict;  // deleted while we locked
+    if (s != kStatusOk) return s;
   }
-  std::int64_t pos = 0;
-  s = positionReached(h, keyPath, pos);
-  Row& row = h.lastRead;
-  if (s == kStatusOk) s = lockReached(h, keyPath, pos, row);
-  if (s == kStatusNoRecordAtPosition) s = kStatusUpdateConflict;  // deleted while we locked
-  if (s != kStatusOk) return s;
   setReached(h, keyPath, row, key, data);
   return kStatusOk;
 }
