@@ -10,14 +10,13 @@ std::string s(int key) { return "s" + std::to_string(key); }
 
 }  // namespace
 
-std::string readSql(const FileInfo& file, ReadKind kind, int key) {
+std::string readSql(const FileInfo& file, ReadKind kind, int key, bool recordsOnly) {
   const bool dup = file.def.keys[static_cast<std::size_t>(key)].duplicates;
   const std::string kc = k(key);
   const std::string sc = dup ? s(key) : std::string("0");
   const std::string from = " FROM " + file.table();
   if (kind == ReadKind::kPositionAtPlace)
     return "SELECT pos, ver" + from + " WHERE " + kc + " = ?1" + (dup ? " AND " + sc + " = ?2" : "");
-  const bool recordsOnly = kind == ReadKind::kNextRecords || kind == ReadKind::kPreviousRecords;
   const std::string sql = (recordsOnly ? "SELECT data, " : "SELECT pos, ver, data, ") + kc + ", " + sc + from;
   const std::string asc = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
   const std::string desc = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
@@ -28,12 +27,8 @@ std::string readSql(const FileInfo& file, ReadKind kind, int key) {
     case ReadKind::kLast: return sql + desc;
     case ReadKind::kGreaterOrEqual: return sql + " WHERE " + kc + " >= ?1" + asc;
     case ReadKind::kLessOrEqual: return sql + " WHERE " + kc + " <= ?1" + desc;
-    case ReadKind::kNext:
-    case ReadKind::kNextRecords:
-      return sql + after + asc;
-    case ReadKind::kPrevious:
-    case ReadKind::kPreviousRecords:
-      return sql + before + desc;
+    case ReadKind::kNext: return sql + after + asc;
+    case ReadKind::kPrevious: return sql + before + desc;
     case ReadKind::kByPosition: return sql + " WHERE pos = ?1";
     case ReadKind::kPositionAtPlace: break;
   }

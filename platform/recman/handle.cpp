@@ -7,11 +7,11 @@
 
 namespace kr::recman {
 
-Statement* Handle::readStatement(ReadKind kind, int key, int& status) {
-  const int index = static_cast<int>(kind) * 32 + key;
+Statement* Handle::readStatement(ReadKind kind, int key, int& status, bool recordsOnly) {
+  const int index = (static_cast<int>(kind) * 2 + (recordsOnly ? 1 : 0)) * 32 + key;
   auto it = reads.find(index);
   if (it == reads.end()) {
-    Statement st(dir->db(), readSql(file, kind, key));
+    Statement st(dir->db(), readSql(file, kind, key, recordsOnly));
     if (!st.valid()) {
       status = statusFromSqlite(st.prepareResult());
       return nullptr;

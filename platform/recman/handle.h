@@ -52,9 +52,12 @@ struct Handle {
   std::int64_t lockedPos = 0;  // 0: no record locked
   Statement* kept = nullptr;   // scan left open on the current place
   int keptDirection = 0;       // +1 forward, -1 backward
-  // The statement kept open is the scan Get Next/Previous go on with, which
-  // yields the records without their positions and versions (a get's own
-  // statement yields them all and hands over to such a scan).
+  // A get's statement yields every record with its position and version;
+  // at the first Get Next/Previous it hands over to a scan of the same start
+  // that yields the records only (keptIsScan). What the get started with:
+  ReadKind keptKind = ReadKind::kFirst;
+  std::string keptBound;  // ordered key bound, if the kind has one
+  std::int64_t keptBoundSeq = 0;
   bool keptIsScan = false;
   // A record the scan reached leaves its position and version out of the
   // cursor: settle() looks them up while the scan still holds its snapshot,
@@ -70,7 +73,7 @@ struct Handle {
   bool validKey(int number) const {
     return number >= 0 && number < static_cast<int>(file.def.keys.size());
   }
-  Statement* readStatement(ReadKind kind, int key, int& status);
+  Statement* readStatement(ReadKind kind, int key, int& status, bool recordsOnly = false);
   void settle();
   void replaceCurrent() { currentInKept = false; }  // the caller sets or clears it anew
   void dropKept();

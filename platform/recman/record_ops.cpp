@@ -82,34 +82,52 @@ void reachKept(Handle& h, int keyPath, std::string& key, std::string& data) {
   returnKey(h, keyPath, data, key);
 }
 
-// Get Next/Previous in the direction of the statement kept open. A scan goes
-// on with its next row; a get's statement hands over to a scan from the
-// place, begun before the get's statement ends so that it reads the same
-// snapshot. A failed step leaves no current record.
-int continueKept(Handle& h, int op, std::string& key, std::string& data) {
+// Binds what a key-order read starts from: the bound key of Get Equal,
+// Greater or Equal and Less or Equal, the place (key and sequence) of Get
+// Next and Previous.
+void bindStart(Statement& st, ReadKind kind, const std::string& bound, std::int64_t seq) {
+  if (kind == ReadKind::kGreaterOrEqual || kind == ReadKind::kLessOrEqual) {
+    st.bind(1, bound);
+  } else if (kind == ReadKind::kNext || kind == ReadKind::kPrevious) {
+    st.bind(1, bound);
+    st.bind(2, seq);
+  }
+}
+
+// The get's statement kept open hands over to a scan of records only, begun
+// from the same start while the get's statement still holds the snapshot:
+// its first row is the current record, and it goes on from there. False
+// (nothing changed) if that cannot be done.
+bool handOverToScan(Handle& h) {
+  int status = kStatusOk;
   const int keyPath = h.cursor.keyPath;
-  Statement* st = h.kept;
-  if (!h.keptIsScan) {
-    int status = kStatusOk;
-    st = h.readStatement(op == kOpGetNext ? ReadKind::kNextRecords : ReadKind::kPreviousRecords, keyPath, status);
-    if (!st) return status;
-    st->reset();
-    st->bind(1, h.cursor.place.key);
-    st->bind(2, h.cursor.place.seq);
+  Statement* scan = h.readStatement(h.keptKind, keyPath, status, true);
+  if (!scan) return false;
+  scan->reset();
+  bindStart(*scan, h.keptKind, h.keptBound, h.keptBoundSeq);
+  const bool same = scan->step() == SQLITE_ROW && scan->blob(1) == h.cursor.place.key &&
+                    (!h.key(keyPath).duplicates || scan->integer(2) == h.cursor.place.seq);
+  if (!same) {
+    scan->reset();
+    return false;
   }
+  h.kept->reset();
+  h.kept = scan;
+  h.keptIsScan = true;
+  return true;
+}
+
+// Get Next/Previous along the kept scan. A failed step leaves no current
+// record.
+int stepScan(Handle& h, std::string& key, std::string& data) {
   h.replaceCurrent();
-  const int rc = st->step();
-  if (st != h.kept) {
-    h.kept->reset();
-    h.kept = st;
-    h.keptIsScan = true;
-  }
+  const int rc = h.kept->step();
   if (rc != SQLITE_ROW) {
     h.cursor.current = false;
     h.dropKept();
     return rc == SQLITE_DONE ? kStatusEndOfFile : statusFromSqlite(rc);
   }
-  reachKept(h, keyPath, key, data);
+  reachKept(h, h.cursor.keyPath, key, data);
   return kStatusOk;
 }
 
@@ -120,7 +138,7 @@ int ensureLockFd(Handle& h) {
 
 // Finds the record a get reaches, without changing the handle's cursor. Its
 // statement stays open on it for a Get Next/Previous in its direction
-// (continueKept).
+// (handOverToScan).
 int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row) {
   int status = kStatusOk;
   ReadKind kind = ReadKind::kFirst;
@@ -139,23 +157,26 @@ int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row)
   if (!st) return status;
   h.dropKept();
   st->reset();
-  std::string wanted;
+  std::string& bound = h.keptBound;
+  std::int64_t seq = 0;
   if (kind == ReadKind::kGreaterOrEqual || kind == ReadKind::kLessOrEqual) {
-    wanted = orderedKeyFromBuffer(h.key(keyPath), keyBuffer);
-    st->bind(1, wanted);
+    bound = orderedKeyFromBuffer(h.key(keyPath), keyBuffer);
   } else if (kind == ReadKind::kNext || kind == ReadKind::kPrevious) {
-    st->bind(1, h.cursor.place.key);
-    st->bind(2, h.cursor.place.seq);
+    bound = h.cursor.place.key;
+    seq = h.cursor.place.seq;
   }
+  bindStart(*st, kind, bound, seq);
   const int rc = st->step();
   if (rc == SQLITE_ROW) {
     readRow(*st, row);
-    if (op == kOpGetEqual && row.key != wanted) {
+    if (op == kOpGetEqual && row.key != bound) {
       st->reset();
       return kStatusKeyNotFound;
     }
     h.kept = st;
     h.keptDirection = direction;
+    h.keptKind = kind;
+    h.keptBoundSeq = seq;
     return kStatusOk;
   }
   st->reset();
@@ -261,8 +282,9 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
   // A locking read works on fresh data: no scan of this connection may hold
   // an older snapshot.
   if (lock) h.dir->dropKeptReads();
-  if (continuing && h.kept && h.keptDirection == (baseOp == kOpGetNext ? 1 : -1))
-    return continueKept(h, baseOp, key, data);
+  if (continuing && h.kept && h.keptDirection == (baseOp == kOpGetNext ? 1 : -1) &&
+      (h.keptIsScan || handOverToScan(h)))
+    return stepScan(h, key, data);
   // A plain get replaces or clears the current record whatever it finds; a
   // locking one that finds the record locked leaves it as it was.
   if (!lock) {
