@@ -66,16 +66,26 @@ void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::str
   returnKey(h, keyPath, data, key);
 }
 
+// A copy of a column's bytes; a buffer of the same length (the usual case
+// along a scan) takes them in place.
+void copyBytes(std::string& to, std::string_view from) {
+  if (to.size() == from.size()) {
+    if (!from.empty()) std::memcpy(to.data(), from.data(), from.size());
+  } else {
+    to.assign(from);
+  }
+}
+
 // The record the kept scan stands on becomes the current one: its data goes
 // straight into the caller's buffer, its key and sequence into the place;
 // its position and version wait (Handle::settle).
 void reachKept(Handle& h, int keyPath, std::string& key, std::string& data) {
   const Statement& st = *h.kept;
   Cursor& c = h.cursor;
-  data.assign(st.blob(0));
+  copyBytes(data, st.blob(0));
   c.keyPath = keyPath;
   c.place.valid = true;
-  c.place.key.assign(st.blob(1));
+  copyBytes(c.place.key, st.blob(1));
   c.place.seq = h.key(keyPath).duplicates ? st.integer(2) : 0;
   c.current = true;
   h.currentInKept = true;
