@@ -20,15 +20,15 @@ std::string readSql(const FileInfo& file, ReadKind kind, int key, bool recordsOn
   const std::string sql = (recordsOnly ? "SELECT data, " : "SELECT pos, ver, data, ") + kc + ", " + sc + from;
   const std::string asc = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
   const std::string desc = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
-  const std::string after = dup ? " WHERE (" + kc + ", " + sc + ") > (?1, ?2)" : " WHERE " + kc + " > ?1";
-  const std::string before = dup ? " WHERE (" + kc + ", " + sc + ") < (?1, ?2)" : " WHERE " + kc + " < ?1";
   switch (kind) {
     case ReadKind::kFirst: return sql + asc;
     case ReadKind::kLast: return sql + desc;
     case ReadKind::kGreaterOrEqual: return sql + " WHERE " + kc + " >= ?1" + asc;
     case ReadKind::kLessOrEqual: return sql + " WHERE " + kc + " <= ?1" + desc;
-    case ReadKind::kNext: return sql + after + asc;
-    case ReadKind::kPrevious: return sql + before + desc;
+    case ReadKind::kNext:
+      return sql + (dup ? " WHERE (" + kc + ", " + sc + ") > (?1, ?2)" : " WHERE " + kc + " > ?1") + asc;
+    case ReadKind::kPrevious:
+      return sql + (dup ? " WHERE (" + kc + ", " + sc + ") < (?1, ?2)" : " WHERE " + kc + " < ?1") + desc;
     case ReadKind::kByPosition: return sql + " WHERE pos = ?1";
     case ReadKind::kPositionAtPlace: break;
   }
