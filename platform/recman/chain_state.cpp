@@ -2,10 +2,10 @@
 // places and locks, written before execve and taken over after it.
 //
 // Text form, one item per line:
-//   KRRM 1
+//   KRRM 2
 //   D <dir index> <marker fd> <hex directory>
 //   H <file no> <dir index> <file id> <hex name> <read-only> <key path>
-//     <place valid> <hex place key> <place seq> <place pos> <current>
+//     <place valid> <hex place key> <place seq> <current>
 //     <current pos> <current version> <lock fd> <locked pos>
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ namespace kr::recman {
 namespace {
 
 constexpr const char* kMarker = "KRRM";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
 std::string hex(std::string_view bytes) {
   if (bytes.empty()) return "-";
@@ -59,7 +59,7 @@ struct DirEntry {
 
 struct HandleEntry {
   int fileNumber = -1, dirIndex = -1, readOnly = 0, keyPath = -1, placeValid = 0, current = 0, lockFd = -1;
-  std::int64_t fileId = 0, placeSeq = 0, placePos = 0, currentPos = 0, currentVersion = 0, lockedPos = 0;
+  std::int64_t fileId = 0, placeSeq = 0, currentPos = 0, currentVersion = 0, lockedPos = 0;
   std::string name, placeKey;
 };
 
@@ -88,7 +88,7 @@ bool parse(std::string_view state, std::vector<DirEntry>& dirs, std::vector<Hand
       HandleEntry h;
       std::string name, key;
       if (!(in >> h.fileNumber >> h.dirIndex >> h.fileId >> name >> h.readOnly >> h.keyPath >> h.placeValid >>
-            key >> h.placeSeq >> h.placePos >> h.current >> h.currentPos >> h.currentVersion >> h.lockFd >>
+            key >> h.placeSeq >> h.current >> h.currentPos >> h.currentVersion >> h.lockFd >>
             h.lockedPos))
         return false;
       if (!unhex(name, h.name) || !unhex(key, h.placeKey) || h.name.empty()) return false;
@@ -118,11 +118,12 @@ std::string exportState() {
   }
   for (const auto& slot : registry().handles) {
     if (!slot) continue;
-    const Handle& h = *slot;
+    Handle& h = *slot;
+    h.settle();
     const Cursor& c = h.cursor;
     out << "H " << h.fileNumber << ' ' << index[h.dir] << ' ' << h.file.id << ' ' << hex(h.file.name) << ' '
         << (h.readOnly ? 1 : 0) << ' ' << c.keyPath << ' ' << (c.place.valid ? 1 : 0) << ' '
-        << hex(c.place.key) << ' ' << c.place.seq << ' ' << c.place.pos << ' ' << (c.current ? 1 : 0) << ' '
+        << hex(c.place.key) << ' ' << c.place.seq << ' ' << (c.current ? 1 : 0) << ' '
         << c.currentPos << ' ' << c.currentVersion << ' ' << (h.lockedPos ? h.lockFd : -1) << ' '
         << h.lockedPos << '\n';
   }
@@ -173,7 +174,7 @@ void importState(std::string_view state) {
     h->readOnly = e.readOnly != 0;
     h->verified = false;
     h->cursor.keyPath = e.keyPath;
-    h->cursor.place = Place{e.placeValid != 0, e.placeKey, e.placeSeq, e.placePos};
+    h->cursor.place = Place{e.placeValid != 0, e.placeKey, e.placeSeq};
     h->cursor.current = e.current != 0;
     h->cursor.currentPos = e.currentPos;
     h->cursor.currentVersion = e.currentVersion;

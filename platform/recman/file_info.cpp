@@ -10,11 +10,14 @@ std::string s(int key) { return "s" + std::to_string(key); }
 
 }  // namespace
 
-std::string readSql(const FileInfo& file, ReadKind kind, int key) {
+std::string readSql(const FileInfo& file, ReadKind kind, int key, bool recordsOnly) {
   const bool dup = file.def.keys[static_cast<std::size_t>(key)].duplicates;
   const std::string kc = k(key);
   const std::string sc = dup ? s(key) : std::string("0");
-  std::string sql = "SELECT pos, ver, data, " + kc + ", " + sc + " FROM " + file.table();
+  const std::string from = " FROM " + file.table();
+  if (kind == ReadKind::kPositionAtPlace)
+    return "SELECT pos, ver" + from + " WHERE " + kc + " = ?1" + (dup ? " AND " + sc + " = ?2" : "");
+  const std::string sql = (recordsOnly ? "SELECT data, " : "SELECT pos, ver, data, ") + kc + ", " + sc + from;
   const std::string asc = dup ? " ORDER BY " + kc + ", " + sc : " ORDER BY " + kc;
   const std::string desc = dup ? " ORDER BY " + kc + " DESC, " + sc + " DESC" : " ORDER BY " + kc + " DESC";
   switch (kind) {
@@ -27,6 +30,7 @@ std::string readSql(const FileInfo& file, ReadKind kind, int key) {
     case ReadKind::kPrevious:
       return sql + (dup ? " WHERE (" + kc + ", " + sc + ") < (?1, ?2)" : " WHERE " + kc + " < ?1") + desc;
     case ReadKind::kByPosition: return sql + " WHERE pos = ?1";
+    case ReadKind::kPositionAtPlace: break;
   }
   return sql;
 }

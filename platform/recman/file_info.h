@@ -16,11 +16,14 @@ struct FileInfo {
   std::string table() const { return "f" + std::to_string(id); }
 };
 
-// Kinds of reading statements, one per key.
-enum class ReadKind { kFirst, kLast, kGreaterOrEqual, kLessOrEqual, kNext, kPrevious, kByPosition };
+// Kinds of reading statements, one per key. They yield pos, ver, data,
+// ordered key and sequence (0 for a unique key); with `recordsOnly` the
+// key-order kinds yield data, ordered key and sequence. kPositionAtPlace
+// yields pos and ver of the record at ordered key ?1 (and, for duplicates,
+// sequence ?2).
+enum class ReadKind { kFirst, kLast, kGreaterOrEqual, kLessOrEqual, kNext, kPrevious, kByPosition, kPositionAtPlace };
 
-// Every reading statement yields pos, ver, data, ordered key, sequence.
-std::string readSql(const FileInfo& file, ReadKind kind, int key);
+std::string readSql(const FileInfo& file, ReadKind kind, int key, bool recordsOnly = false);
 std::string insertSql(const FileInfo& file);
 // ?1 data, ?2 new sequence, ?3.. the ordered keys, then ?(3 + keys) the position.
 std::string updateSql(const FileInfo& file);

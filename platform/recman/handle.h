@@ -19,7 +19,6 @@ struct Place {
   bool valid = false;
   std::string key;
   std::int64_t seq = 0;
-  std::int64_t pos = 0;
 };
 
 // A record as a read returns it.
@@ -53,6 +52,17 @@ struct Handle {
   std::int64_t lockedPos = 0;  // 0: no record locked
   Statement* kept = nullptr;   // scan left open on the current place
   int keptDirection = 0;       // +1 forward, -1 backward
+  // A get's statement yields every record with its position and version;
+  // at the first Get Next/Previous it hands over to a scan of the same start
+  // that yields the records only (keptIsScan). What the get started with:
+  ReadKind keptKind = ReadKind::kFirst;
+  std::string keptBound;  // ordered key bound, if the kind has one
+  std::int64_t keptBoundSeq = 0;
+  bool keptIsScan = false;
+  // A record the scan reached leaves its position and version out of the
+  // cursor: settle() looks them up while the scan still holds its snapshot,
+  // and must come before anything reads them; dropKept() settles first.
+  bool currentInKept = false;
   std::unordered_map<int, Statement> reads;
   Row lastRead;                // the buffers of the next get, kept to be reused
   Statement insert, update, fetchForWrite, remove;
@@ -63,11 +73,10 @@ struct Handle {
   bool validKey(int number) const {
     return number >= 0 && number < static_cast<int>(file.def.keys.size());
   }
-  void dropKept() {
-    if (kept) kept->reset();
-    kept = nullptr;
-    keptDirection = 0;
-  }
+  Statement* readStatement(ReadKind kind, int key, int& status, bool recordsOnly = false);
+  void settle();
+  void replaceCurrent() { currentInKept = false; }  // the caller sets or clears it anew
+  void dropKept();
   void finalizeStatements() {
     dropKept();
     reads.clear();

@@ -156,13 +156,24 @@ TEST(KeyLayoutTest, EveryKeyOrderReadWalksOneIndexOnly) {
     for (std::size_t k = 0; k < file.def.keys.size(); ++k) {
       for (ReadKind kind : {ReadKind::kFirst, ReadKind::kLast, ReadKind::kGreaterOrEqual, ReadKind::kLessOrEqual,
                             ReadKind::kNext, ReadKind::kPrevious}) {
-        const std::string read = readSql(file, kind, static_cast<int>(k));
-        std::string plan;
-        for (const std::string& step : sql.column("EXPLAIN QUERY PLAN " + read, 3)) plan += step;
-        EXPECT_NE(plan.find("USING COVERING INDEX " + file.table() + "_c" + std::to_string(k)), std::string::npos)
-            << read << ": " << plan;
-        EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << read << ": " << plan;
+        for (bool recordsOnly : {false, true}) {
+          const std::string read = readSql(file, kind, static_cast<int>(k), recordsOnly);
+          std::string plan;
+          for (const std::string& step : sql.column("EXPLAIN QUERY PLAN " + read, 3)) plan += step;
+          EXPECT_NE(plan.find("USING COVERING INDEX " + file.table() + "_c" + std::to_string(k)), std::string::npos)
+              << read << ": " << plan;
+          EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << read << ": " << plan;
+        }
       }
+      // The position of a record reached is a search of one of its key's indexes.
+      const std::string lookUp = readSql(file, ReadKind::kPositionAtPlace, static_cast<int>(k));
+      std::string plan;
+      for (const std::string& step : sql.column("EXPLAIN QUERY PLAN " + lookUp, 3)) plan += step;
+      const std::string n = std::to_string(k);
+      EXPECT_TRUE(plan.find("INDEX " + file.table() + "_c" + n + " (") != std::string::npos ||
+                  plan.find("INDEX " + file.table() + "_k" + n + " (") != std::string::npos)
+          << lookUp << ": " << plan;
+      EXPECT_EQ(plan.rfind("SEARCH ", 0), 0u) << lookUp << ": " << plan;
     }
   }
 }

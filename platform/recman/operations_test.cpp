@@ -156,6 +156,46 @@ TEST_F(RecordManagerTest, FailedGetLeavesNoCurrentRecord) {
   }
 }
 
+// Get Next along a scan kept open leaves the record it reached current for
+// what follows, whatever other calls come between: Get Position, Update and
+// Delete act on it, and a write by another handle is a conflict.
+TEST_F(RecordManagerTest, RecordReachedAlongAKeptScanIsTheOneLaterCallsActOn) {
+  for (const char* doc : {"1", "2", "3", "4"}) ASSERT_EQ(insert(1, reconItem(doc, "4", "010124", "X")), kStatusOk);
+  ASSERT_EQ(openFile(3, dir.path(), "KRRECON"), kStatusOk);
+  ASSERT_EQ(rm(kOpGetEqual, 3, 0, pad("3", 30)).status, kStatusOk);
+  const std::string third = rm(kOpGetPosition, 3, 0, "", "    ").data;
+  auto reachThird = [&] {
+    ASSERT_EQ(rm(kOpGetFirst, 1, 0).status, kStatusOk);
+    ASSERT_EQ(rm(kOpGetNext, 1).status, kStatusOk);
+    ASSERT_EQ(rm(kOpGetNext, 1).data.substr(0, 1), "3");
+  };
+  auto accountOfThird = [&] { return rm(kOpGetDirect, 3, 0, "", third).data.substr(13, 2); };
+
+  reachThird();
+  ASSERT_EQ(rm(kOpGetFirst, 3, 0).status, kStatusOk);  // a read through another handle
+  EXPECT_EQ(rm(kOpGetPosition, 1, 0, "", "    ").data, third);
+  ASSERT_EQ(rm(kOpUpdate, 1, 0, "", reconItem("3", "4", "010124", "A")).status, kStatusOk);
+  EXPECT_EQ(accountOfThird(), "A ");
+
+  reachThird();  // the version read is the one a write checks
+  ASSERT_EQ(rm(kOpGetDirect, 3, 0, "", third).status, kStatusOk);
+  ASSERT_EQ(rm(kOpUpdate, 3, 0, "", reconItem("3", "4", "010124", "B")).status, kStatusOk);
+  EXPECT_EQ(rm(kOpUpdate, 1, 0, "", reconItem("3", "4", "010124", "C")).status, kStatusUpdateConflict);
+
+  // In a transaction a write to another file leaves the scan open.
+  ASSERT_EQ(rm(kOpBeginTransaction, 1).status, kStatusOk);
+  reachThird();
+  ASSERT_EQ(insert(2, account("00010000", "Cash")), kStatusOk);
+  ASSERT_EQ(rm(kOpUpdate, 1, 0, "", reconItem("3", "4", "010124", "D")).status, kStatusOk);
+  ASSERT_EQ(rm(kOpEndTransaction, 1).status, kStatusOk);
+  EXPECT_EQ(accountOfThird(), "D ");
+
+  reachThird();
+  ASSERT_EQ(rm(kOpDelete, 1).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetDirect, 3, 0, "", third).status, kStatusNoRecordAtPosition);
+  EXPECT_EQ(docsByNext(1), "4");
+}
+
 TEST_F(RecordManagerTest, ChangedKeyGoesToTheEndOfItsNewDuplicates) {
   for (const char* doc : {"1", "2", "3"}) ASSERT_EQ(insert(1, reconItem(doc, "4", "010124", "NEW")), kStatusOk);
   ASSERT_EQ(insert(1, reconItem("4", "4", "010124", "OLD")), kStatusOk);
@@ -361,8 +401,8 @@ TEST_F(RecordManagerTest, ConflictAndLockBetweenTwoHandles) {
 }
 
 TEST(RecordManagerChainState, MalformedStateImportsNothing) {
-  for (const char* state : {"", "garbage", "KRRM 2\n", "KRRM 1\nD 0 999 2f746d70\nH 1 0 1 41 0 0 0 - 0 0 0 0 0 -1 0\n",
-                            "KRRM 1\nH 1 0 1 41 0 0 0 - 0 0 0 0 0 -1 0\n"}) {
+  for (const char* state : {"", "garbage", "KRRM 1\n", "KRRM 2\nD 0 999 2f746d70\nH 1 0 1 41 0 0 0 - 0 0 0 0 -1 0\n",
+                            "KRRM 2\nH 1 0 1 41 0 0 0 - 0 0 0 0 -1 0\n"}) {
     importState(state);
     EXPECT_EQ(rm(kOpGetFirst, 1, 0).status, kStatusFileNotOpen) << state;
   }

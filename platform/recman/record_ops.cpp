@@ -18,20 +18,6 @@
 namespace kr::recman {
 namespace {
 
-Statement* readStatement(Handle& h, ReadKind kind, int key, int& status) {
-  const int index = static_cast<int>(kind) * 32 + key;
-  auto it = h.reads.find(index);
-  if (it == h.reads.end()) {
-    Statement st(h.dir->db(), readSql(h.file, kind, key));
-    if (!st.valid()) {
-      status = statusFromSqlite(st.prepareResult());
-      return nullptr;
-    }
-    it = h.reads.emplace(index, std::move(st)).first;
-  }
-  return &it->second;
-}
-
 // The SQL is made only when the handle has no prepared statement yet.
 Statement* writeStatement(Handle& h, Statement& slot, std::string (*sql)(const FileInfo&), int& status) {
   if (!slot.valid()) {
@@ -54,27 +40,25 @@ void readRow(const Statement& st, Row& r) {
 
 // The key as stored in the record, over the start of the caller's key buffer.
 void returnKey(const Handle& h, int keyPath, const std::string& record, std::string& key) {
-  const KeyDefinition& def = h.key(keyPath);
-  const std::size_t length = static_cast<std::size_t>(def.length());
-  if (key.size() < length) key.resize(length, ' ');
-  char* out = key.data();
-  for (const Segment& seg : def.segments) {
+  std::size_t at = 0;
+  for (const Segment& seg : h.key(keyPath).segments) {
     // A stored record shorter than its file's records (damage) gives blanks.
     const std::size_t n = static_cast<std::size_t>(seg.length), from = static_cast<std::size_t>(seg.position - 1);
     const std::size_t have = from < record.size() ? std::min(n, record.size() - from) : 0;
-    std::memcpy(out, record.data() + from, have);
-    if (have < n) std::memset(out + have, ' ', n - have);
-    out += n;
+    if (key.size() < at + n) key.resize(at + n, ' ');
+    std::memcpy(key.data() + at, record.data() + from, have);
+    if (have < n) std::memset(key.data() + at + have, ' ', n - have);
+    at += n;
   }
 }
 
 void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::string& data) {
+  h.replaceCurrent();
   Cursor& c = h.cursor;
   c.keyPath = keyPath;
   c.place.valid = true;
   c.place.key.assign(r.key);
   c.place.seq = r.seq;
-  c.place.pos = r.pos;
   c.current = true;
   c.currentPos = r.pos;
   c.currentVersion = r.ver;
@@ -82,26 +66,91 @@ void setReached(Handle& h, int keyPath, const Row& r, std::string& key, std::str
   returnKey(h, keyPath, data, key);
 }
 
+// A copy of a column's bytes; a buffer of the same length (the usual case
+// along a scan) takes them in place.
+void copyBytes(std::string& to, std::string_view from) {
+  if (to.size() == from.size()) {
+    if (!from.empty()) std::memcpy(to.data(), from.data(), from.size());
+  } else {
+    to.assign(from);
+  }
+}
+
+// The record the kept scan stands on becomes the current one: its data goes
+// straight into the caller's buffer, its key and sequence into the place;
+// its position and version wait (Handle::settle).
+void reachKept(Handle& h, int keyPath, std::string& key, std::string& data) {
+  const Statement& st = *h.kept;
+  Cursor& c = h.cursor;
+  copyBytes(data, st.blob(0));
+  c.keyPath = keyPath;
+  c.place.valid = true;
+  copyBytes(c.place.key, st.blob(1));
+  c.place.seq = h.key(keyPath).duplicates ? st.integer(2) : 0;
+  c.current = true;
+  h.currentInKept = true;
+  returnKey(h, keyPath, data, key);
+}
+
+// Binds what a key-order read starts from: the bound key of Get Equal,
+// Greater or Equal and Less or Equal, the place (key and sequence) of Get
+// Next and Previous.
+void bindStart(Statement& st, ReadKind kind, const std::string& bound, std::int64_t seq) {
+  if (kind == ReadKind::kGreaterOrEqual || kind == ReadKind::kLessOrEqual) {
+    st.bind(1, bound);
+  } else if (kind == ReadKind::kNext || kind == ReadKind::kPrevious) {
+    st.bind(1, bound);
+    st.bind(2, seq);
+  }
+}
+
+// The get's statement kept open hands over to a scan of records only, begun
+// from the same start while the get's statement still holds the snapshot:
+// its first row is the current record, and it goes on from there. False
+// (nothing changed) if that cannot be done.
+bool handOverToScan(Handle& h) {
+  int status = kStatusOk;
+  const int keyPath = h.cursor.keyPath;
+  Statement* scan = h.readStatement(h.keptKind, keyPath, status, true);
+  if (!scan) return false;
+  scan->reset();
+  bindStart(*scan, h.keptKind, h.keptBound, h.keptBoundSeq);
+  const bool same = scan->step() == SQLITE_ROW && scan->blob(1) == h.cursor.place.key &&
+                    (!h.key(keyPath).duplicates || scan->integer(2) == h.cursor.place.seq);
+  if (!same) {
+    scan->reset();
+    return false;
+  }
+  h.kept->reset();
+  h.kept = scan;
+  h.keptIsScan = true;
+  return true;
+}
+
+// Get Next/Previous along the kept scan. A failed step leaves no current
+// record.
+int stepScan(Handle& h, std::string& key, std::string& data) {
+  h.replaceCurrent();
+  const int rc = h.kept->step();
+  if (rc != SQLITE_ROW) {
+    h.cursor.current = false;
+    h.dropKept();
+    return rc == SQLITE_DONE ? kStatusEndOfFile : statusFromSqlite(rc);
+  }
+  reachKept(h, h.cursor.keyPath, key, data);
+  return kStatusOk;
+}
+
 int ensureLockFd(Handle& h) {
   if (h.lockFd < 0) h.lockFd = openLockFile(h.dir->path());
   return h.lockFd < 0 ? kStatusAccessDenied : kStatusOk;
 }
 
-// Finds the record a get reaches, without changing the handle's cursor. A
-// forward or backward scan stays open on it for the next Get Next/Previous.
+// Finds the record a get reaches, without changing the handle's cursor. Its
+// statement stays open on it for a Get Next/Previous in its direction
+// (handOverToScan).
 int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row) {
   int status = kStatusOk;
-  const bool next = op == kOpGetNext, previous = op == kOpGetPrevious;
-  if ((next && h.kept && h.keptDirection > 0) || (previous && h.kept && h.keptDirection < 0)) {
-    Statement* st = h.kept;
-    const int rc = st->step();
-    if (rc == SQLITE_ROW) {
-      readRow(*st, row);
-      return kStatusOk;
-    }
-    h.dropKept();
-    return rc == SQLITE_DONE ? kStatusEndOfFile : statusFromSqlite(rc);
-  }
   ReadKind kind = ReadKind::kFirst;
   int direction = 1;
   switch (op) {
@@ -114,27 +163,30 @@ int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row)
     case kOpGetPrevious: kind = ReadKind::kPrevious; direction = -1; break;
     default: return kStatusBadOperation;
   }
-  Statement* st = readStatement(h, kind, keyPath, status);
+  Statement* st = h.readStatement(kind, keyPath, status);
   if (!st) return status;
   h.dropKept();
   st->reset();
-  std::string wanted;
+  std::string& bound = h.keptBound;
+  std::int64_t seq = 0;
   if (kind == ReadKind::kGreaterOrEqual || kind == ReadKind::kLessOrEqual) {
-    wanted = orderedKeyFromBuffer(h.key(keyPath), keyBuffer);
-    st->bind(1, wanted);
+    bound = orderedKeyFromBuffer(h.key(keyPath), keyBuffer);
   } else if (kind == ReadKind::kNext || kind == ReadKind::kPrevious) {
-    st->bind(1, h.cursor.place.key);
-    st->bind(2, h.cursor.place.seq);
+    bound = h.cursor.place.key;
+    seq = h.cursor.place.seq;
   }
+  bindStart(*st, kind, bound, seq);
   const int rc = st->step();
   if (rc == SQLITE_ROW) {
     readRow(*st, row);
-    if (op == kOpGetEqual && row.key != wanted) {
+    if (op == kOpGetEqual && row.key != bound) {
       st->reset();
       return kStatusKeyNotFound;
     }
     h.kept = st;
     h.keptDirection = direction;
+    h.keptKind = kind;
+    h.keptBoundSeq = seq;
     return kStatusOk;
   }
   st->reset();
@@ -144,7 +196,7 @@ int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row)
 
 int fetchByPosition(Handle& h, int keyPath, std::int64_t pos, Row& row) {
   int status = kStatusOk;
-  Statement* st = readStatement(h, ReadKind::kByPosition, keyPath, status);
+  Statement* st = h.readStatement(ReadKind::kByPosition, keyPath, status);
   if (!st) return status;
   if (st == h.kept) h.dropKept();
   st->reset();
@@ -156,22 +208,21 @@ int fetchByPosition(Handle& h, int keyPath, std::int64_t pos, Row& row) {
   return rc == SQLITE_DONE ? kStatusNoRecordAtPosition : statusFromSqlite(rc);
 }
 
-// Locks the record found and reads it again under the lock, so the version
-// the handle keeps is the one the lock protects. 84 leaves everything as it was.
-int lockReached(Handle& h, int keyPath, Row& row) {
+// Locks the record at `pos` and reads it (again) under the lock, so the
+// version the handle keeps is the one the lock protects. 84 leaves everything
+// as it was.
+int lockReached(Handle& h, int keyPath, std::int64_t pos, Row& row) {
   h.dropKept();
   if (int s = ensureLockFd(h); s != kStatusOk) return s;
-  const off_t byte = lockByte(h.file.id, row.pos);
+  const off_t byte = lockByte(h.file.id, pos);
   if (!tryLockByte(h.lockFd, byte, true)) return kStatusRecordLocked;
-  Row fresh;
-  const int s = fetchByPosition(h, keyPath, row.pos, fresh);
+  const int s = fetchByPosition(h, keyPath, pos, row);
   if (s != kStatusOk) {
-    if (h.lockedPos != row.pos) unlockByte(h.lockFd, byte);
+    if (h.lockedPos != pos) unlockByte(h.lockFd, byte);
     return s;
   }
-  if (h.lockedPos != 0 && h.lockedPos != row.pos) unlockByte(h.lockFd, lockByte(h.file.id, h.lockedPos));
-  h.lockedPos = row.pos;
-  row = std::move(fresh);
+  if (h.lockedPos != 0 && h.lockedPos != pos) unlockByte(h.lockFd, lockByte(h.file.id, h.lockedPos));
+  h.lockedPos = pos;
   return kStatusOk;
 }
 
@@ -180,6 +231,8 @@ int lockReached(Handle& h, int keyPath, Row& row) {
 // byte is held (tookLock tells whether it was taken here).
 int prepareWrite(Handle& h, Row& old, bool& tookLock) {
   tookLock = false;
+  h.settle();
+  if (!h.cursor.current) return kStatusInvalidPositioning;
   const std::int64_t pos = h.cursor.currentPos;
   if (h.lockedPos != pos) {
     if (int s = ensureLockFd(h); s != kStatusOk) return s;
@@ -239,6 +292,15 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
   // A locking read works on fresh data: no scan of this connection may hold
   // an older snapshot.
   if (lock) h.dir->dropKeptReads();
+  if (continuing && h.kept && h.keptDirection == (baseOp == kOpGetNext ? 1 : -1) &&
+      (h.keptIsScan || handOverToScan(h)))
+    return stepScan(h, key, data);
+  // A plain get replaces or clears the current record whatever it finds; a
+  // locking one that finds the record locked leaves it as it was.
+  if (!lock) {
+    h.replaceCurrent();
+    h.cursor.current = false;
+  }
   Row& row = h.lastRead;
   int s = seek(h, baseOp, keyPath, key, row);
   if (s == kStatusKeyNotFound || s == kStatusEndOfFile) {
@@ -251,7 +313,7 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
   }
   if (s != kStatusOk) return s;
   if (lock) {
-    s = lockReached(h, keyPath, row);
+    s = lockReached(h, keyPath, row.pos, row);
     if (s == kStatusNoRecordAtPosition) s = kStatusUpdateConflict;  // deleted while we locked
     if (s != kStatusOk) return s;
   }
@@ -266,16 +328,18 @@ int getDirect(Handle& h, bool lock, std::string& key, int keyNumber, std::string
   std::int64_t pos = 0;
   for (int i = 3; i >= 0; --i) pos = (pos << 8) | static_cast<unsigned char>(data[static_cast<std::size_t>(i)]);
   if (lock) h.dir->dropKeptReads();
-  Row row;
+  Row& row = h.lastRead;
   int s = fetchByPosition(h, keyNumber, pos, row);
-  if (s == kStatusOk && lock) s = lockReached(h, keyNumber, row);
+  if (s == kStatusOk && lock) s = lockReached(h, keyNumber, pos, row);
   if (s != kStatusOk) return s;
+  h.replaceCurrent();
   h.dropKept();
   setReached(h, keyNumber, row, key, data);
   return kStatusOk;
 }
 
 int getPosition(Handle& h, std::string& data) {
+  h.settle();
   if (!h.cursor.current) return kStatusInvalidPositioning;
   if (data.size() < 4) data.resize(4, ' ');
   const std::uint32_t pos = static_cast<std::uint32_t>(h.cursor.currentPos);
@@ -311,7 +375,7 @@ int insertRecord(Handle& h, std::string& key, int keyNumber, const std::string& 
   if (s != kStatusOk) return s;
   Cursor& c = h.cursor;
   c.keyPath = keyNumber;
-  c.place = Place{true, orderedKeyFromRecord(h.key(keyNumber), data), h.key(keyNumber).duplicates ? pos : 0, pos};
+  c.place = Place{true, orderedKeyFromRecord(h.key(keyNumber), data), h.key(keyNumber).duplicates ? pos : 0};
   c.current = true;
   c.currentPos = pos;
   c.currentVersion = 1;
@@ -370,7 +434,6 @@ int updateRecord(Handle& h, std::string& key, const std::string& data) {
       c.place.seq = h.file.def.keys[kp].duplicates ? seq : 0;
     }
     c.place.valid = true;
-    c.place.pos = c.currentPos;
     returnKey(h, c.keyPath, data, key);
   }
   return kStatusOk;

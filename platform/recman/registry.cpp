@@ -59,7 +59,7 @@ int splitHostPath(std::string_view text, std::string& directory, std::string& na
   return kStatusOk;
 }
 
-int ensureReady(Handle& h) {
+int connectAndVerify(Handle& h) {
   Directory& d = *h.dir;
   if (!d.connected()) {
     if (int s = d.connect(false); s != kStatusOk) return s == kStatusFileNotFound ? kStatusServerLost : s;

@@ -11,6 +11,7 @@
 #include "platform/recman/directory.h"
 #include "platform/recman/handle.h"
 #include "platform/recman/operations.h"
+#include "platform/recman/status_codes.h"
 
 namespace kr::recman {
 
@@ -33,7 +34,8 @@ int canonicalDirectory(std::string_view text, std::string& directory);
 
 // Connects the handle's directory when needed and checks an imported handle
 // against the catalog.
-int ensureReady(Handle& h);
+int connectAndVerify(Handle& h);
+inline int ensureReady(Handle& h) { return h.dir->connected() && h.verified ? kStatusOk : connectAndVerify(h); }
 
 // Closes one handle: its lock, its open marker, its statements.
 void closeHandle(int fileNumber);

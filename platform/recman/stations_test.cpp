@@ -67,6 +67,18 @@ TEST_F(StationsTest, ChangeOrDeleteByAnotherStationIsAnUpdateConflict) {
   ASSERT_EQ(peer.call(kOpGetEqual, 1, 0, pad("3", 30)).status, kStatusOk);
   ASSERT_EQ(peer.call(kOpDelete, 1).status, kStatusOk);
   EXPECT_EQ(rm(kOpUpdate, 1, 0, "", reconItem("3", "4", "010124", "ME")).status, kStatusUpdateConflict);
+
+  // The same for records reached along a scan.
+  ASSERT_EQ(insert(1, reconItem("4", "4", "010124", "ACCT")), kStatusOk);
+  ASSERT_EQ(rm(kOpGetFirst, 1, 0).status, kStatusOk);
+  ASSERT_EQ(rm(kOpGetNext, 1).data.substr(0, 1), "2");
+  ASSERT_EQ(peer.call(kOpGetEqual, 1, 0, pad("2", 30)).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpUpdate, 1, 0, pad("2", 30), reconItem("2", "4", "010124", "PEER")).status, kStatusOk);
+  EXPECT_EQ(rm(kOpUpdate, 1, 0, "", reconItem("2", "4", "010124", "ME")).status, kStatusUpdateConflict);
+  ASSERT_EQ(rm(kOpGetNext, 1).data.substr(0, 1), "4");
+  ASSERT_EQ(peer.call(kOpGetEqual, 1, 0, pad("4", 30)).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpDelete, 1).status, kStatusOk);
+  EXPECT_EQ(rm(kOpDelete, 1).status, kStatusUpdateConflict);
 }
 
 TEST_F(StationsTest, LongWriteOfAnotherStationAnswers85AndReadsGoOn) {
@@ -130,6 +142,17 @@ TEST_F(StationsTest, ChainedProgramKeepsPlaceAndLockAcrossExecve) {
   ASSERT_TRUE(peer.chain());
   peer.killHard();
   EXPECT_EQ(rm(kOpGetEqual + kLockBias, 1, 0, pad("3", 30)).status, kStatusOk);
+}
+
+// A chain right after Get Next along a scan kept open: the new program's
+// Update writes the record the old one reached.
+TEST_F(StationsTest, ChainAfterAScanKeepsTheRecordItReached) {
+  ASSERT_EQ(peer.call(kOpGetFirst, 1, 0).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpGetNext, 1).status, kStatusOk);
+  ASSERT_EQ(peer.call(kOpGetNext, 1).data.substr(0, 1), "3");
+  ASSERT_TRUE(peer.chain());
+  ASSERT_EQ(peer.call(kOpUpdate, 1, 0, pad("3", 30), reconItem("3", "4", "010124", "CHAINED")).status, kStatusOk);
+  EXPECT_EQ(rm(kOpGetEqual, 1, 0, pad("3", 30)).data.substr(13, 7), "CHAINED");
 }
 
 // The menu's lock-group token: a locking read of one record, then an update
