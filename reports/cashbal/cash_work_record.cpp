@@ -64,6 +64,13 @@ void PutPrintYear(char first, char second, char* out) {
     PutTurnedYear(first, second, [](int sortYear) { return (sortYear + 80) % 100; }, out);
 }
 
+// `out` becomes the `length` bytes at `from`; a text of that length already
+// (every field after the first record) takes them in place.
+void Take(std::string& out, const char* from, std::size_t length) {
+    if (out.size() == length) std::memcpy(out.data(), from, length);
+    else out.assign(from, length);
+}
+
 const CashSourceFile& FileOf(CashSource source) {
     for (const CashSourceFile& f : CashSourceFiles)
         if (f.source == source) return f;
@@ -169,18 +176,19 @@ void UnpackCashWorkRecord(std::string_view record, CashWorkItem& item) {
     char r[CashWorkRecordLength];
     std::memset(r, ' ', sizeof r);
     record.substr(0, sizeof r).copy(r, sizeof r);
-    item.account.assign(r, 8);
+    Take(item.account, r, 8);
     char yy[2];
     PutPrintYear(r[8], r[9], yy);
-    item.yy.assign(yy, 2);
-    item.mm.assign(r + 10, 2);
-    item.dd.assign(r + 12, 2);
+    Take(item.yy, yy, 2);
+    Take(item.mm, r + 10, 2);
+    Take(item.dd, r + 12, 2);
     item.kind = r[14];
-    item.document.assign(r + 15, 6);
-    item.description.assign(r + 21, 30);
+    Take(item.document, r + 15, 6);
+    Take(item.description, r + 21, 30);
     item.amount = rt::decodeMbfDouble(std::string_view(r + 51, 8));
     item.payrollFlag = r[59];
-    item.day.assign(item.mm).append("/").append(item.dd);
+    const char day[5] = {r[10], r[11], '/', r[12], r[13]};
+    Take(item.day, day, sizeof day);
 }
 
 }  // namespace kr::reports

@@ -220,11 +220,16 @@ int PlainFileTable::getRecord(int number, long recordNumber, std::string& record
   const bool inBlock = at >= f->aheadAt && (at + static_cast<off_t>(length) <= aheadEnd || reachedEnd);
   if (!inBlock)
     if (const int rc = readAhead(*f, at, length)) return rc;
-  record.assign(length, ' ');  // past the end: the rest stays blank
   const off_t from = at - f->aheadAt;
-  if (from < static_cast<off_t>(f->ahead.size()))
-    record.replace(0, std::min(length, f->ahead.size() - static_cast<size_t>(from)),
-                   f->ahead, static_cast<size_t>(from), length);
+  const size_t have = from < static_cast<off_t>(f->ahead.size())
+                          ? std::min(length, f->ahead.size() - static_cast<size_t>(from))
+                          : 0;
+  if (have == length) {
+    record.assign(f->ahead, static_cast<size_t>(from), length);
+    return 0;
+  }
+  record.assign(length, ' ');  // past the end: the rest stays blank
+  if (have > 0) record.replace(0, have, f->ahead, static_cast<size_t>(from), have);
   return 0;
 }
 
