@@ -129,22 +129,25 @@ void CashBalanceBuilder::ScanSource(const CashSourceFile& file, const rt::OrderB
         if (match == frame::RangeBeyond) break;
         if (match == frame::RangeOutside) continue;
         const std::string& record = b.RecordBuffer[slot];
-        if (!Taken(file, record, asOfKey)) continue;
         // Built straight in the work slot's buffer, which the write takes.
         std::string& work = b.RecordBuffer[CashWorkSlot];
-        if (file.source == CashSource::Accounts) work = CashOpeningRecord(record.substr(0, 8));
-        else CashItemRecord(file.source, record, work);
+        if (file.source == CashSource::Accounts) {
+            work = CashOpeningRecord(record.substr(0, 8));
+        } else {
+            CashDate date;
+            if (!Taken(file, record, asOfKey, date)) continue;
+            CashItemRecord(file.source, record, date, work);
+        }
         ++count_;
         WriteWorkRecord(count_, work);
     }
 }
 
-bool CashBalanceBuilder::Taken(const CashSourceFile& file, const std::string& record,
-                               const rt::OrderBytes& asOfKey) const {
-    if (file.source == CashSource::Accounts) return true;
+bool CashBalanceBuilder::Taken(const CashSourceFile& file, const std::string& record, const rt::OrderBytes& asOfKey,
+                               CashDate& date) const {
     if (file.source == CashSource::BankBook && record.size() > ReconciledFlagAt && record[ReconciledFlagAt] == 'Y')
         return false;
-    const CashDate date = CashItemDate(file, record);
+    date = CashItemDate(file, record);
     const rt::OrderBytes key = rt::yymmddOrderBytes(std::string_view(date.data(), date.size()));
     return std::memcmp(key.data(), asOfKey.data(), key.size()) <= 0;
 }

@@ -52,7 +52,9 @@ private:
     static bool InterfaceEnabled(const frame::CommonBlock& block, CashSource source);
     // `asOfKey`: the AS OF date's order key (rt::yymmddOrderBytes).
     void ScanSource(const CashSourceFile& file, const rt::OrderBytes& asOfKey);
-    bool Taken(const CashSourceFile& file, const std::string& record, const rt::OrderBytes& asOfKey) const;
+    // An item's own test; `date` is its date when the test got that far.
+    bool Taken(const CashSourceFile& file, const std::string& record, const rt::OrderBytes& asOfKey,
+               CashDate& date) const;
     void WriteWorkRecord(long number, const std::string& record);
     [[noreturn]] void NothingToReport();
     static void CloseInterfaceFiles(frame::Program& program);

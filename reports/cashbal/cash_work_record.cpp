@@ -105,8 +105,8 @@ char BankBookKind(char systemId) {
 }
 
 CashDate CashItemDate(const CashSourceFile& file, std::string_view record) {
-    char mmddyy[6] = {' ', ' ', ' ', ' ', ' ', ' '};
     const auto at = static_cast<std::size_t>(file.datePosition - 1);
+    char mmddyy[6] = {' ', ' ', ' ', ' ', ' ', ' '};
     if (at < record.size()) record.substr(at, 6).copy(mmddyy, 6);
     return {mmddyy[4], mmddyy[5], mmddyy[0], mmddyy[1], mmddyy[2], mmddyy[3]};
 }
@@ -132,10 +132,15 @@ std::string CashItemRecord(CashSource source, std::string_view record) {
 }
 
 void CashItemRecord(CashSource source, std::string_view record, std::string& out) {
+    CashItemRecord(source, record, CashItemDate(FileOf(source), record), out);
+}
+
+void CashItemRecord(CashSource source, std::string_view record, const CashDate& yymmdd, std::string& out) {
     const CashSourceFile& file = FileOf(source);
     const ItemLayout layout = LayoutOf(source);
     // Built in place: a work record is made for every item of every source.
-    out.assign(CashWorkRecordLength, ' ');
+    if (out.size() == CashWorkRecordLength) std::memset(out.data(), ' ', CashWorkRecordLength);
+    else out.assign(CashWorkRecordLength, ' ');
     char* const r = out.data();
     const auto put = [record, &r](std::size_t at, int position, int length) {
         const auto from = static_cast<std::size_t>(position - 1);
@@ -145,7 +150,6 @@ void CashItemRecord(CashSource source, std::string_view record, std::string& out
         }
     };
     put(0, file.accountPosition, 8);
-    const CashDate yymmdd = CashItemDate(file, record);
     PutSortYear(yymmdd[0], yymmdd[1], r + 8);
     std::memcpy(r + 10, yymmdd.data() + 2, 4);
     switch (source) {

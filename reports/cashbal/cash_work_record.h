@@ -43,14 +43,16 @@ std::string CashOpeningRecord(std::string_view account);
 // The record after the last one: Ctrl-Z and 59 blanks.
 std::string CashEndMarker();
 
-// The work record of an item of `source` (not the cash accounts); the second
-// form builds it in `out`, whose room is kept from record to record.
-std::string CashItemRecord(CashSource source, std::string_view sourceRecord);
-void CashItemRecord(CashSource source, std::string_view sourceRecord, std::string& out);
-
 // The item's date in the source record as YYMMDD (blanks past its end).
 using CashDate = std::array<char, 6>;
 CashDate CashItemDate(const CashSourceFile& file, std::string_view sourceRecord);
+
+// The work record of an item of `source` (not the cash accounts); the other
+// forms build it in `out`, whose room is kept from record to record, the last
+// with the item's date read already.
+std::string CashItemRecord(CashSource source, std::string_view sourceRecord);
+void CashItemRecord(CashSource source, std::string_view sourceRecord, std::string& out);
+void CashItemRecord(CashSource source, std::string_view sourceRecord, const CashDate& date, std::string& out);
 
 // A two-digit year as the work record holds it (counted from 1980) and back;
 // anything but two digits is kept as it is.
