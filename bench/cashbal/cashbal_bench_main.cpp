@@ -17,12 +17,15 @@
 // balance in the summary report is checked against ledger's balance. The
 // floor: the same bank-book rows (every item, 75 bytes each) read directly
 // from SQLite in the order of key 1, which the builder reads them in, through
-// a covering index (k1, pos, data) built after the load, so that the read
-// never visits the table: timed in this process from the open to the close
+// a covering index (k1, pos, data) built after the load, on pages of the
+// record manager's size, so that the read never visits the table: timed in
+// this process from the open to the close
 // (sqlite_key_order_s), and as a whole process that starts, opens, reads and
 // exits (sqlite_key_order_process_s). It only reads: no work file, sort or
 // report. The figures come as counters and ratios of one run.
 #include "bench/cashbal/cash_book_generator.h"
+
+#include "platform/recman/directory.h"
 
 #include "tests/e2e/posting/posting_installation.h"
 #include "tests/support/program_run.h"
@@ -188,8 +191,10 @@ double SqliteKeyOrderSeconds(const std::string& path, const std::vector<std::str
     sqlite3* db = nullptr;
     std::remove(path.c_str());
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE recon(pos INTEGER PRIMARY KEY, data BLOB, k1 BLOB);"
-                     "BEGIN", nullptr, nullptr, nullptr);
+    const std::string schema = "PRAGMA page_size=" + std::to_string(recman::kPageBytes) +
+                               "; PRAGMA journal_mode=WAL; CREATE TABLE recon(pos INTEGER PRIMARY KEY, data BLOB, k1 BLOB);"
+                               "BEGIN";
+    sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr);
     sqlite3_stmt* fill = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO recon(data, k1) VALUES(?1, ?2)", -1, &fill, nullptr);
     for (const std::string& r : items) {

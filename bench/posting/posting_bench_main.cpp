@@ -2,7 +2,7 @@
 // log to disk, KRTRAN emptied, all in one transaction) against the floor:
 // the same 200,000 inserts and the emptying of the transactions done
 // directly on SQLite in one transaction, on tables with the same keys and the
-// record manager's connection settings. The floor comes twice: with plain key
+// record manager's page size and connection settings. The floor comes twice: with plain key
 // indexes (the least a write can cost) and with key indexes that carry the
 // record as the record manager's do (the cost of the storage layout itself).
 // The ratios come out of one run.
@@ -79,7 +79,8 @@ double floorSeconds(const fs::path& root, const std::vector<std::string>& record
     fs::create_directories(root);
     sqlite3* db = nullptr;
     sqlite3_open((root / "floor.sqlite").string().c_str(), &db);
-    exec(db, ("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-" +
+    exec(db, ("PRAGMA page_size=" + std::to_string(recman::kPageBytes) +
+              "; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-" +
               std::to_string(recman::kTransactionCacheKib))
                  .c_str());
     const std::string end = carrying ? ", pos, data);" : ", pos);";

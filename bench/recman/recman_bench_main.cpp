@@ -106,11 +106,11 @@ void recmanLoad(const std::string& dir, const std::vector<std::string>& recs) {
 
 struct Db {
   sqlite3* db = nullptr;
-  // The record manager's connection settings, in a transaction (the larger
-  // page cache) or not.
+  // The record manager's database and connection settings, in a transaction
+  // (the larger page cache) or not.
   Db(const std::string& dir, bool writing) {
     sqlite3_open_v2((dir + "/direct.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-" +
+    const std::string pragmas = "PRAGMA page_size=" + std::to_string(rm::kPageBytes) + "; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-" +
                                 std::to_string(writing ? rm::kTransactionCacheKib : rm::kCacheKib);
     sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
   }

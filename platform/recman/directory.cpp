@@ -44,7 +44,10 @@ int Directory::connect(bool create) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyWaitMs);
-    int status = exec("PRAGMA journal_mode=WAL");
+    // The page size holds from the first write of a new database on, which
+    // the change to WAL mode is; an existing database ignores it.
+    int status = create ? exec("PRAGMA page_size=" + std::to_string(kPageBytes)) : kStatusOk;
+    if (status == kStatusOk) status = exec("PRAGMA journal_mode=WAL");
     if (status == kStatusOk) status = exec("PRAGMA synchronous=FULL");
     if (status == kStatusOk && ::stat(databasePath().c_str(), &st) != 0) status = kStatusServerLost;
     if (status != kStatusOk) {

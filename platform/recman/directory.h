@@ -27,6 +27,11 @@ inline constexpr long kReadCheckMs = 100;
 // instead of spilling them to the log. Outside one, SQLite's usual 2000 KiB.
 inline constexpr int kTransactionCacheKib = 65536;
 inline constexpr int kCacheKib = 2000;
+// Page size of a new database: every key index carries the record, and with
+// larger pages a read along a key makes a quarter of the page reads and a
+// write splits pages a quarter as often. A database made with other pages
+// keeps them and reads and writes the same.
+inline constexpr int kPageBytes = 16384;
 
 class Directory {
  public:

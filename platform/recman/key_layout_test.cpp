@@ -1,7 +1,9 @@
 // The storage layout of the keys: a database written with plain key indexes
-// opens unchanged and is given record-carrying indexes, also when another
-// station holds the write lock at first; every key-order read walks one index
-// without visiting the table.
+// (and the smaller pages of earlier databases) opens unchanged and is given
+// record-carrying indexes, also when another station holds the write lock at
+// first; every key-order read walks one index without visiting the table; a
+// new database has the larger pages.
+#include "platform/recman/directory.h"
 #include "platform/recman/file_info.h"
 #include "platform/recman/recman_test_support.h"
 #include "platform/recman/template_format.h"
@@ -74,7 +76,9 @@ void writeOldLayoutFile(Sql& sql, std::int64_t id, const std::string& name,
 class OldLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The database and its catalog as the record manager makes them.
+    // A database of the earlier page size, with its catalog as the record
+    // manager makes it.
+    Sql(dir.file("records.sqlite")).exec("PRAGMA page_size=4096; PRAGMA journal_mode=WAL");
     ASSERT_EQ(createFromTemplate(dir.path(), "SCRATCH", testing::templateText("KRTYPE")), kStatusOk);
     ASSERT_EQ(deleteFile(dir.file("SCRATCH")), kStatusOk);
     closeAll();
@@ -119,11 +123,20 @@ TEST_F(OldLayoutTest, OpensUnchangedAndGetsRecordCarryingIndexes) {
   ASSERT_EQ(rm(kOpUpdate, 1, 0, got.key, got.data).status, kStatusOk);
   EXPECT_EQ(docsAlong(1, 1), "41235");
 
-  // Opened again: nothing more to do, nothing lost.
+  // Opened again: nothing more to do, nothing lost; the pages as they were.
   closeAll();
   ASSERT_EQ(openFile(1, dir.path(), "KRRECON", kOpenReadOnly), kStatusOk);
   EXPECT_EQ(docsAlong(1, 1), "41235");
   EXPECT_EQ(sql.indexes("f1").size(), 4u);
+  EXPECT_EQ(sql.column("PRAGMA page_size"), std::vector<std::string>{"4096"});
+}
+
+TEST(PageSizeTest, ANewDatabaseHasTheLargerPages) {
+  testing::ScratchDir dir;
+  ASSERT_EQ(createFromTemplate(dir.path(), "KRTYPE", testing::templateText("KRTYPE")), kStatusOk);
+  closeAll();
+  EXPECT_EQ(Sql(dir.file("records.sqlite")).column("PRAGMA page_size"),
+            std::vector<std::string>{std::to_string(kPageBytes)});
 }
 
 TEST_F(OldLayoutTest, OpenWhileAnotherStationWritesReadsRightAndUpgradesLater) {
