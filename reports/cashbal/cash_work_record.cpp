@@ -125,16 +125,6 @@ std::string CashPrintYear(std::string_view sortYear) {
     return out;
 }
 
-std::string CashItemRecord(CashSource source, std::string_view record) {
-    std::string out;
-    CashItemRecord(source, record, out);
-    return out;
-}
-
-void CashItemRecord(CashSource source, std::string_view record, std::string& out) {
-    CashItemRecord(source, record, CashItemDate(FileOf(source), record), out);
-}
-
 void CashItemRecord(CashSource source, std::string_view record, const CashDate& yymmdd, std::string& out) {
     const CashSourceFile& file = FileOf(source);
     const ItemLayout layout = LayoutOf(source);

@@ -47,11 +47,9 @@ std::string CashEndMarker();
 using CashDate = std::array<char, 6>;
 CashDate CashItemDate(const CashSourceFile& file, std::string_view sourceRecord);
 
-// The work record of an item of `source` (not the cash accounts); the other
-// forms build it in `out`, whose room is kept from record to record, the last
-// with the item's date read already.
-std::string CashItemRecord(CashSource source, std::string_view sourceRecord);
-void CashItemRecord(CashSource source, std::string_view sourceRecord, std::string& out);
+// The work record of an item of `source` (not the cash accounts) dated
+// `date` (its CashItemDate), built in `out`, whose room is kept from record
+// to record.
 void CashItemRecord(CashSource source, std::string_view sourceRecord, const CashDate& date, std::string& out);
 
 // A two-digit year as the work record holds it (counted from 1980) and back;
