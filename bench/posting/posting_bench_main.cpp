@@ -5,7 +5,7 @@
 // record manager's page size and connection settings. The floor comes twice: with plain key
 // indexes (the least a write can cost) and with key indexes that carry the
 // record as the record manager's do (the cost of the storage layout itself).
-// The ratios come out of one run.
+// The ratios come out of one run: medians of five rounds, the sides in turns.
 #include "frame/report_pages.h"
 #include "platform/recman/directory.h"
 #include "platform/runtime/screen/screen.h"
@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <unistd.h>
 
@@ -147,28 +148,40 @@ double floorSeconds(const fs::path& root, const std::vector<std::string>& record
     return seconds;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The three sides in turns, five rounds, medians: single runs on a shared
+// machine move by more than the difference measured.
 void BM_PostingAgainstSqliteFloor(benchmark::State& state) {
+    constexpr int Rounds = 5;
     const std::vector<std::string> records = batch();
     const fs::path base = fs::temp_directory_path() / ("kr_posting_bench_" + std::to_string(getpid()));
-    double posting = 0, floor = 0, carryingFloor = 0;
+    std::vector<double> postings, floors, carryingFloors;
     for (auto _ : state) {
-        fs::remove_all(base);
-        floor = floorSeconds(base / "floor", records, false);
-        carryingFloor = floorSeconds(base / "carrying", records, true);
-        posting = postingSeconds(base / "posting", records);
-        if (posting < 0) {
-            state.SkipWithError("the posting pass did not complete");
-            break;
+        for (int round = 0; round < Rounds; ++round) {
+            fs::remove_all(base);
+            floors.push_back(floorSeconds(base / "floor", records, false));
+            carryingFloors.push_back(floorSeconds(base / "carrying", records, true));
+            postings.push_back(postingSeconds(base / "posting", records));
+            if (postings.back() < 0) {
+                state.SkipWithError("the posting pass did not complete");
+                break;
+            }
         }
-        state.SetIterationTime(posting);
+        state.SetIterationTime(median(postings));
     }
     fs::remove_all(base);
+    const double posting = median(postings), floor = median(floors), carryingFloor = median(carryingFloors);
     state.counters["posting_s"] = posting;
     state.counters["sqlite_floor_s"] = floor;
     state.counters["ratio"] = floor > 0 ? posting / floor : 0;
     state.counters["carrying_floor_s"] = carryingFloor;
     state.counters["ratio_carrying"] = carryingFloor > 0 ? posting / carryingFloor : 0;
     state.counters["transactions"] = Count;
+    state.counters["rounds"] = static_cast<double>(postings.size());
 }
 BENCHMARK(BM_PostingAgainstSqliteFloor)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
