@@ -24,6 +24,7 @@
 // exits (sqlite_key_order_process_s). It only reads: no work file, sort or
 // report. The figures come as counters and ratios of one run.
 #include "bench/cashbal/cash_book_generator.h"
+#include "bench/median.h"
 
 #include "platform/recman/directory.h"
 
@@ -46,6 +47,7 @@
 namespace {
 
 using namespace kr;
+using bench::Median;
 using Clock = std::chrono::steady_clock;
 using postingtest::PostingInstallation;
 using testsupport::Collect;
@@ -66,12 +68,10 @@ std::string Parameters(const std::string& kind) {
     return "<Down> <Down> \"10000001\" \"10000020\" \"" + std::string(bench::AsOf) + "\" \"" + kind + "\" <F1>\n";
 }
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+// a / b, or 0 where b is not above 0 (a side that did not run).
+double Over(double a, double b) { return b > 0 ? a / b : 0; }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -335,26 +335,26 @@ void BM_CashBalanceAgainstLedger(benchmark::State& state) {
     state.counters["ledger_bal_s"] = l;
     state.counters["hledger_bal_s"] = h;
     state.counters["sqlite_key_order_s"] = q;
-    state.counters["ledger_over_summary"] = s > 0 ? l / s : 0;
-    state.counters["ledger_over_detail"] = d > 0 ? l / d : 0;
-    state.counters["ledger_over_summary_net"] = s > m ? l / (s - m) : 0;
-    state.counters["ledger_over_detail_net"] = d > m ? l / (d - m) : 0;
-    state.counters["ledger_over_summary_printer"] = sp > 0 ? l / sp : 0;
-    state.counters["ledger_over_detail_printer"] = dp > 0 ? l / dp : 0;
-    state.counters["summary_over_sqlite"] = q > 0 ? s / q : 0;
-    state.counters["summary_net_over_sqlite"] = q > 0 ? (s - m) / q : 0;
+    state.counters["ledger_over_summary"] = Over(l, s);
+    state.counters["ledger_over_detail"] = Over(l, d);
+    state.counters["ledger_over_summary_net"] = Over(l, s - m);
+    state.counters["ledger_over_detail_net"] = Over(l, d - m);
+    state.counters["ledger_over_summary_printer"] = Over(l, sp);
+    state.counters["ledger_over_detail_printer"] = Over(l, dp);
+    state.counters["summary_over_sqlite"] = Over(s, q);
+    state.counters["summary_net_over_sqlite"] = Over(s - m, q);
     state.counters["two_programs_summary_s"] = ts;
     state.counters["two_programs_detail_s"] = td;
     state.counters["two_programs_summary_printer_s"] = tsp;
     state.counters["two_programs_detail_printer_s"] = tdp;
-    state.counters["ledger_over_two_programs_summary"] = ts > 0 ? l / ts : 0;
-    state.counters["ledger_over_two_programs_detail"] = td > 0 ? l / td : 0;
-    state.counters["ledger_over_two_programs_summary_printer"] = tsp > 0 ? l / tsp : 0;
-    state.counters["ledger_over_two_programs_detail_printer"] = tdp > 0 ? l / tdp : 0;
-    state.counters["two_programs_summary_over_sqlite"] = q > 0 ? ts / q : 0;
+    state.counters["ledger_over_two_programs_summary"] = Over(l, ts);
+    state.counters["ledger_over_two_programs_detail"] = Over(l, td);
+    state.counters["ledger_over_two_programs_summary_printer"] = Over(l, tsp);
+    state.counters["ledger_over_two_programs_detail_printer"] = Over(l, tdp);
+    state.counters["two_programs_summary_over_sqlite"] = Over(ts, q);
     state.counters["sqlite_key_order_process_s"] = qp;
-    state.counters["summary_over_sqlite_process"] = qp > 0 ? s / qp : 0;
-    state.counters["two_programs_summary_over_sqlite_process"] = qp > 0 ? ts / qp : 0;
+    state.counters["summary_over_sqlite_process"] = Over(s, qp);
+    state.counters["two_programs_summary_over_sqlite_process"] = Over(ts, qp);
     state.counters["balances_agree"] = agree ? 1 : 0;
 }
 BENCHMARK(BM_CashBalanceAgainstLedger)

@@ -6,6 +6,7 @@
 // indexes (the least a write can cost) and with key indexes that carry the
 // record as the record manager's do (the cost of the storage layout itself).
 // The ratios come out of one run: medians of five rounds, the sides in turns.
+#include "bench/median.h"
 #include "frame/report_pages.h"
 #include "platform/recman/directory.h"
 #include "platform/runtime/screen/screen.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <unistd.h>
 
@@ -148,11 +148,6 @@ double floorSeconds(const fs::path& root, const std::vector<std::string>& record
     return seconds;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The three sides in turns, five rounds, medians: single runs on a shared
 // machine move by more than the difference measured.
 void BM_PostingAgainstSqliteFloor(benchmark::State& state) {
@@ -171,10 +166,11 @@ void BM_PostingAgainstSqliteFloor(benchmark::State& state) {
                 break;
             }
         }
-        state.SetIterationTime(median(postings));
+        state.SetIterationTime(bench::Median(postings));
     }
     fs::remove_all(base);
-    const double posting = median(postings), floor = median(floors), carryingFloor = median(carryingFloors);
+    const double posting = bench::Median(postings), floor = bench::Median(floors),
+                 carryingFloor = bench::Median(carryingFloors);
     state.counters["posting_s"] = posting;
     state.counters["sqlite_floor_s"] = floor;
     state.counters["ratio"] = floor > 0 ? posting / floor : 0;
