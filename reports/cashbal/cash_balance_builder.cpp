@@ -157,7 +157,7 @@ void CashBalanceBuilder::WriteWorkRecord(long number, const std::string& record)
     b.RecordBuffer[CashWorkSlot] = record;
     const int error = rt::dos().files.putRecord(CashWorkSlot, number, record);
     if (error != 0)
-        throw frame::RuntimeError(error, "PUT " + std::to_string(CashWorkSlot), "the work file cannot be written");
+        throw frame::RuntimeError(error, "PUT " + std::to_string(CashWorkSlot), frame::RuntimeErrorText(error));
 }
 
 void CashBalanceBuilder::NothingToReport() {

@@ -21,7 +21,7 @@ void OpenInDirectory(frame::Program& p, int slot, std::string_view name, int sta
         b.BufferLength[f] = b.RecordLength[f];
         p.runStep("opening " + path, [&] {
             const int error = rt::dos().files.openRandom(slot, path, b.RecordLength[f]);
-            if (error != 0) throw frame::RuntimeError(error, "OPEN " + path, "the file cannot be opened");
+            if (error != 0) throw frame::RuntimeError(error, "OPEN " + path, frame::RuntimeErrorText(error));
         });
         b.RecordBuffer[f] = std::string(static_cast<std::size_t>(b.BufferLength[f]), ' ');
         return;
@@ -43,7 +43,7 @@ void PutPlainRecord(frame::Program& p, int slot, long number, const std::string&
         const int error = rt::dos().files.putRecord(slot, number, record);
         if (error != 0) {
             throw frame::RuntimeError(error, "PUT " + std::to_string(slot) + "," + std::to_string(number),
-                                      "the record cannot be written");
+                                      frame::RuntimeErrorText(error));
         }
     });
 }
@@ -54,7 +54,7 @@ std::string GetPlainRecord(frame::Program& p, int slot, long number) {
         const int error = rt::dos().files.getRecord(slot, number, record);
         if (error != 0) {
             throw frame::RuntimeError(error, "GET " + std::to_string(slot) + "," + std::to_string(number),
-                                      "the record cannot be read");
+                                      frame::RuntimeErrorText(error));
         }
     });
     return record;
