@@ -63,7 +63,6 @@ void Handle::dropKept() {
   settle();
   if (kept) kept->reset();
   kept = nullptr;
-  keptDirection = 0;
   keptIsScan = false;
 }
 

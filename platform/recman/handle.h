@@ -51,7 +51,6 @@ struct Handle {
   int lockFd = -1;             // own open file description for record locks
   std::int64_t lockedPos = 0;  // 0: no record locked
   Statement* kept = nullptr;   // scan left open on the current place
-  int keptDirection = 0;       // +1 forward, -1 backward
   // A get's statement yields every record with its position and version;
   // at the first Get Next/Previous it hands over to a scan of the same start
   // that yields the records only (keptIsScan). What the get started with:
@@ -69,6 +68,11 @@ struct Handle {
 
   const KeyDefinition& key(int number) const {
     return file.def.keys[static_cast<std::size_t>(number)];
+  }
+  // The way the kept statement reads: +1 forward, -1 backward.
+  int keptDirection() const {
+    return keptKind == ReadKind::kLast || keptKind == ReadKind::kLessOrEqual || keptKind == ReadKind::kPrevious ? -1
+                                                                                                               : 1;
   }
   bool validKey(int number) const {
     return number >= 0 && number < static_cast<int>(file.def.keys.size());

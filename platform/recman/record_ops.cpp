@@ -152,15 +152,14 @@ int ensureLockFd(Handle& h) {
 int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row) {
   int status = kStatusOk;
   ReadKind kind = ReadKind::kFirst;
-  int direction = 1;
   switch (op) {
     case kOpGetFirst: kind = ReadKind::kFirst; break;
-    case kOpGetLast: kind = ReadKind::kLast; direction = -1; break;
+    case kOpGetLast: kind = ReadKind::kLast; break;
     case kOpGetEqual:
     case kOpGetGreaterOrEqual: kind = ReadKind::kGreaterOrEqual; break;
-    case kOpGetLessOrEqual: kind = ReadKind::kLessOrEqual; direction = -1; break;
+    case kOpGetLessOrEqual: kind = ReadKind::kLessOrEqual; break;
     case kOpGetNext: kind = ReadKind::kNext; break;
-    case kOpGetPrevious: kind = ReadKind::kPrevious; direction = -1; break;
+    case kOpGetPrevious: kind = ReadKind::kPrevious; break;
     default: return kStatusBadOperation;
   }
   Statement* st = h.readStatement(kind, keyPath, status);
@@ -184,7 +183,6 @@ int seek(Handle& h, int op, int keyPath, const std::string& keyBuffer, Row& row)
       return kStatusKeyNotFound;
     }
     h.kept = st;
-    h.keptDirection = direction;
     h.keptKind = kind;
     h.keptBoundSeq = seq;
     return kStatusOk;
@@ -292,7 +290,7 @@ int getRecord(Handle& h, int baseOp, bool lock, std::string& key, int keyNumber,
   // A locking read works on fresh data: no scan of this connection may hold
   // an older snapshot.
   if (lock) h.dir->dropKeptReads();
-  if (continuing && h.kept && h.keptDirection == (baseOp == kOpGetNext ? 1 : -1) &&
+  if (continuing && h.kept && h.keptDirection() == (baseOp == kOpGetNext ? 1 : -1) &&
       (h.keptIsScan || handOverToScan(h)))
     return stepScan(h, key, data);
   // A plain get replaces or clears the current record whatever it finds; a
