@@ -62,7 +62,11 @@ void UpgradeConversion::RunUpgradeConversion() {
     if (status != frame::StatusOk) Refused("the conversion could not be kept", status);
 
     program_.PromptInput(13, 0, "CONVERSION COMPLETED SUCCESSFULLY", 0, {0, 0, 1, 0}, "");
-    program_.ShowStatusLine(3, "<Esc>=Proceed to Menu");
+    AlertAndLeaveAtEscape("<Esc>=Proceed to Menu");
+}
+
+void UpgradeConversion::AlertAndLeaveAtEscape(std::string_view legend) {
+    program_.ShowStatusLine(3, legend);
     program_.PositionCursor(20, 20);
     rt::HideCursor();
     program_.AlertUser();
@@ -91,16 +95,7 @@ void UpgradeConversion::Refused(std::string_view what, int status) {
     program_.PerformFileOperation(ControlSlot, frame::OpAbortTransaction, key, 0);
     ShowConversionFailure(program_, "CONVERSION NOT DONE - " + std::string(what) + " (Status=" + numberText(status) +
                                         "), nothing changed");
-    program_.ShowStatusLine(3, "<Esc>=Return to Menu");
-    program_.PositionCursor(20, 20);
-    rt::HideCursor();
-    program_.AlertUser();
-    const std::string escape = program_.block().KeyEscape;
-    while (program_.GetKey() != escape) {
-    }
-    frame::ExitSteps steps;
-    steps.closeAllSlots = true;
-    program_.ExitAndChain(steps);
+    AlertAndLeaveAtEscape("<Esc>=Return to Menu");
 }
 
 long UpgradeConversion::CopyToConversionFile() {

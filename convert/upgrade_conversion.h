@@ -41,6 +41,9 @@ private:
     void WriteControlRecord(bool found);
     // A write the record manager refused: the pass is rolled back.
     [[noreturn]] void Refused(std::string_view what, int status);
+    // The legend on the status line and the alert; at Esc the exit with every
+    // slot closed, back to the menu.
+    [[noreturn]] void AlertAndLeaveAtEscape(std::string_view legend);
 
     frame::Program& program_;
 };
