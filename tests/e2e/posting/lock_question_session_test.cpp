@@ -91,16 +91,18 @@ TEST(LockQuestionSession, EntryF1DuringAnotherStationsPostingEscNKeepsTheBatchFo
     PostingInstallation inst(testName());
     inst.AddStation("S2");
     std::vector<std::string> batch;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 30000; ++i)
         batch.push_back(Transaction(std::to_string(200000 + i), "031524", "01", "BANK DEPOSIT", "10000001", 1));
     inst.Load("KRTRAN", batch);
     ASSERT_EQ(inst.error(), "");
 
+    // S2 has its two lines on the screen before S1 starts the pass, so that
+    // its F1 comes while the pass still runs however slowly S2 started.
     const std::string back = ScreenAfterTheQuestion(
         inst,
         "<Down> <Enter>\n" + DebitLine("7") + DebitLine("8") +
-            "<WaitFor PASS_RUNNING> <F1> <Esc> \"N\" <Enter> <WaitFor POSTED> <F1> <Esc> <Esc>",
-        "<Down> <Down> <Down> <Enter> <Down> <Down> <Enter> \"POSTLOG\" <Signal PASS_STARTS> <Enter> "
+            "<Signal ENTERED> <WaitFor PASS_RUNNING> <F1> <Esc> \"N\" <Enter> <WaitFor POSTED> <F1> <Esc> <Esc>",
+        "<Down> <Down> <Down> <Enter> <Down> <Down> <Enter> \"POSTLOG\" <WaitFor ENTERED> <Signal PASS_STARTS> <Enter> "
         "<Signal POSTED> <Esc> <Esc> <Esc>");
     // Back on the screen after "N", the two lines still there.
     EXPECT_NE(back.find("000001"), std::string::npos) << back;
