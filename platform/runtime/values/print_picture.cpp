@@ -91,6 +91,16 @@ struct SignificantDigits {
     int exponent = 0;
 };
 
+// Adds one at the last of `count` decimal digits; true when it carries out
+// of the first (every digit was a 9 and is now a 0).
+bool addOneAtLast(char* digits, int count) {
+    int k = count - 1;
+    for (; k >= 0 && digits[k] == '9'; --k) digits[k] = '0';
+    if (k < 0) return true;
+    ++digits[k];
+    return false;
+}
+
 // Reads to_chars' scientific form "d.ddde+XX" into `out`.
 void readScientific(const char* first, const char* last, SignificantDigits& out) {
     out.count = 0;
@@ -119,15 +129,9 @@ SignificantDigits fifteenDigits(double value) {
     } else if (d.count > 15) {
         const bool up = d.digits[15] >= '5';
         d.count = 15;
-        if (up) {
-            int k = 14;
-            for (; k >= 0 && d.digits[k] == '9'; --k) d.digits[k] = '0';
-            if (k >= 0) {
-                ++d.digits[k];
-            } else {
-                d.digits[0] = '1';
-                ++d.exponent;
-            }
+        if (up && addOneAtLast(d.digits, d.count)) {
+            d.digits[0] = '1';
+            ++d.exponent;
         }
     }
     while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
@@ -157,16 +161,10 @@ ScaledDigits roundToDecimals(const SignificantDigits& d, int decimals) {
     if (kept < 0) return s;
     std::memcpy(s.digits, d.digits, static_cast<std::size_t>(kept));
     s.count = kept;
-    if (d.digits[kept] >= '5') {
-        int k = kept - 1;
-        for (; k >= 0 && s.digits[k] == '9'; --k) s.digits[k] = '0';
-        if (k >= 0) {
-            ++s.digits[k];
-        } else {
-            std::memmove(s.digits + 1, s.digits, static_cast<std::size_t>(s.count));
-            s.digits[0] = '1';
-            ++s.count;
-        }
+    if (d.digits[kept] >= '5' && addOneAtLast(s.digits, s.count)) {
+        std::memmove(s.digits + 1, s.digits, static_cast<std::size_t>(s.count));
+        s.digits[0] = '1';
+        ++s.count;
     }
     return s;
 }
