@@ -210,7 +210,7 @@ int PlainFileTable::getRecord(int number, long recordNumber, std::string& record
   if (f == nullptr) return dos_error::kBadFileNumber;
   if (f->mode != PlainFileMode::Random) return dos_error::kBadFileMode;
   if (recordNumber < 1) return dos_error::kBadRecordNumber;
-  if (const int rc = flush(number)) return rc;
+  if (const int rc = settle(*f)) return rc;
   const auto length = static_cast<size_t>(f->recordLength);
   const off_t at = static_cast<off_t>(recordNumber - 1) * f->recordLength;
   const off_t aheadEnd = f->aheadAt + static_cast<off_t>(f->ahead.size());
@@ -274,7 +274,7 @@ int PlainFileTable::putRecord(int number, long recordNumber, std::string_view da
 long PlainFileTable::recordCount(int number) {
   OpenFile* f = find(number);
   if (f == nullptr || f->recordLength == 0) return 0;
-  if (flush(number) != 0) return 0;
+  if (settle(*f) != 0) return 0;
   struct stat st {};
   if (::fstat(f->fd, &st) != 0) return 0;
   return static_cast<long>((st.st_size + f->recordLength - 1) / f->recordLength);
