@@ -91,29 +91,24 @@ int nextWriteFault() {
     return s.count >= s.fault.failFrom ? s.fault.error : 0;
 }
 
+namespace {
+
+// True, with errno set to the fault's error, when this write or sync fails.
+bool failsHere() {
+    const int error = nextWriteFault();
+    if (error != 0) errno = error;
+    return error != 0;
+}
+
+}  // namespace
+
 ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t at) {
-    if (const int error = nextWriteFault()) {
-        errno = error;
-        return -1;
-    }
-    return ::pwrite(fd, data, size, at);
+    return failsHere() ? -1 : ::pwrite(fd, data, size, at);
 }
 
-ssize_t Write(int fd, const void* data, std::size_t size) {
-    if (const int error = nextWriteFault()) {
-        errno = error;
-        return -1;
-    }
-    return ::write(fd, data, size);
-}
+ssize_t Write(int fd, const void* data, std::size_t size) { return failsHere() ? -1 : ::write(fd, data, size); }
 
-int Fsync(int fd) {
-    if (const int error = nextWriteFault()) {
-        errno = error;
-        return -1;
-    }
-    return ::fsync(fd);
-}
+int Fsync(int fd) { return failsHere() ? -1 : ::fsync(fd); }
 
 int Fallocate(int fd, off_t at, off_t length) {
     if (const int error = nextWriteFault()) return error;
