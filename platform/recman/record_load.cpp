@@ -10,11 +10,6 @@
 namespace kr::recman {
 namespace {
 
-Handle* handleOf(int fileNumber) {
-  if (fileNumber < 0 || fileNumber > kMaxFileNumber) return nullptr;
-  return registry().handles[static_cast<std::size_t>(fileNumber)].get();
-}
-
 int fileIsEmpty(Handle& h, bool& empty) {
   Statement st(h.dir->db(), "SELECT 1 FROM " + h.file.table() + " LIMIT 1");
   if (!st.valid()) return statusFromSqlite(st.prepareResult());
@@ -27,7 +22,7 @@ int fileIsEmpty(Handle& h, bool& empty) {
 }  // namespace
 
 int beginLoad(int fileNumber) {
-  Handle* h = handleOf(fileNumber);
+  Handle* h = handleAt(fileNumber);
   if (!h) return fileNumber < 0 || fileNumber > kMaxFileNumber ? kStatusBadFileNumber : kStatusFileNotOpen;
   if (h->readOnly) return kStatusReadOnlyOpen;
   if (int s = ensureReady(*h); s != kStatusOk) return s;
@@ -45,7 +40,7 @@ int beginLoad(int fileNumber) {
 }
 
 int loadRecord(int fileNumber, const std::string& record) {
-  Handle* h = handleOf(fileNumber);
+  Handle* h = handleAt(fileNumber);
   if (!h) return kStatusFileNotOpen;
   if (!h->dir->inUserTransaction()) return kStatusTransactionState;
   std::string key(static_cast<std::size_t>(kMaxKeyLength), ' ');
@@ -53,7 +48,7 @@ int loadRecord(int fileNumber, const std::string& record) {
 }
 
 int endLoad(int fileNumber) {
-  Handle* h = handleOf(fileNumber);
+  Handle* h = handleAt(fileNumber);
   if (!h) return kStatusFileNotOpen;
   Directory& d = *h->dir;
   if (!d.inUserTransaction()) return kStatusTransactionState;
@@ -67,7 +62,7 @@ int endLoad(int fileNumber) {
 }
 
 int abortLoad(int fileNumber) {
-  Handle* h = handleOf(fileNumber);
+  Handle* h = handleAt(fileNumber);
   if (!h) return kStatusFileNotOpen;
   h->loadSetAside = false;
   return h->dir->abortUserTransaction();

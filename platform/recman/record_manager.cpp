@@ -64,7 +64,7 @@ int call(int op, std::string& key, int keyNumber, std::string& data, int fileNum
   const int base = lock ? op - kLockBias : op;
   if (op == kOpOpen) return openFile(key, keyNumber, fileNumber);
   if (op == kOpCreate) return createFromStat(key, data);
-  Handle* h = registry().handles[static_cast<std::size_t>(fileNumber)].get();
+  Handle* h = handleAt(fileNumber);
   switch (base) {
     case kOpGetEqual:
     case kOpGetNext:

@@ -22,6 +22,13 @@ struct Registry {
 
 Registry& registry();
 
+// The handle open on a file number; null when none is, or the number is out
+// of range.
+inline Handle* handleAt(int fileNumber) {
+  if (fileNumber < 0 || fileNumber > kMaxFileNumber) return nullptr;
+  return registry().handles[static_cast<std::size_t>(fileNumber)].get();
+}
+
 Directory& directoryFor(const std::string& canonicalPath);
 // Forgets a directory that no handle uses any more (its connection closes).
 void releaseIfUnused(Directory& dir);
