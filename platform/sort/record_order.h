@@ -67,7 +67,6 @@ class RecordOrder {
   // records differ (twenty accounts "10000001" to "10000020" share six).
   RecordOrder withoutLead(std::size_t lead) const;
 
-
  private:
   std::size_t keyLength() const;
   static int compareFields(const std::vector<KeyField>& fields, const unsigned char* a,
