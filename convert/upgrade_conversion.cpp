@@ -111,7 +111,7 @@ long UpgradeConversion::CopyToConversionFile() {
         const std::string record = b.RecordBuffer[DistributionSlot];
         program_.runStep("writing the conversion work file", [&] {
             const int error = rt::dos().files.putRecord(ConversionWorkSlot, n, record);
-            if (error != 0) throw frame::RuntimeError(error, "PUT #14", frame::RuntimeErrorText(error));
+            if (error != 0) throw frame::RuntimeError(error, "PUT #14");
         });
         status = program_.PerformFileOperation(DistributionSlot, OpGetNext, key, 0);
     }
@@ -131,7 +131,7 @@ void UpgradeConversion::ConvertDistributionFile() {
         std::string earlier;
         program_.runStep("reading the conversion work file", [&] {
             const int error = rt::dos().files.getRecord(ConversionWorkSlot, i, earlier);
-            if (error != 0) throw frame::RuntimeError(error, "GET #14", frame::RuntimeErrorText(error));
+            if (error != 0) throw frame::RuntimeError(error, "GET #14");
         });
         b.RecordBuffer[DistributionSlot] = ConvertedDistribution(earlier, b.RecordLength[DistributionSlot]);
         program_.PromptInput(15, 0, "   Record:" + numberText(i) + " of" + numberText(n) + "   ", 0, {0, 0, 1, 0}, "");

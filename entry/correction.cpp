@@ -59,7 +59,7 @@ void EntryProgram::readSelection(bool locked, const SelectionVisitor& visit) {
 
 void EntryProgram::writeWorkRecord(long record, const std::string& text) {
     const int error = rt::dos().files.putRecord(WorkSlot, record, text);
-    if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(WorkSlot), frame::RuntimeErrorText(error));
+    if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(WorkSlot));
 }
 
 void EntryProgram::loadSelection() {

@@ -100,7 +100,7 @@ void EntryProgram::changePage(int target) {
 std::string EntryProgram::readWorkRecord(long record) {
     std::string text;
     const int error = rt::dos().files.getRecord(WorkSlot, record, text);
-    if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(WorkSlot), frame::RuntimeErrorText(error));
+    if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(WorkSlot));
     text.resize(LineLength, ' ');
     return text;
 }

@@ -20,12 +20,12 @@ LineEntryPages::LineEntryPages(Program& program, int linesPerPage, std::vector<L
     workFile_.get = [this](long n) {
         std::string record;
         const int error = rt::dos().files.getRecord(WorkSlot, n, record);
-        if (error != 0) throw RuntimeError(error, "GET " + std::to_string(WorkSlot), RuntimeErrorText(error));
+        if (error != 0) throw RuntimeError(error, "GET " + std::to_string(WorkSlot));
         return record;
     };
     workFile_.put = [this](long n, const std::string& record) {
         const int error = rt::dos().files.putRecord(WorkSlot, n, record);
-        if (error != 0) throw RuntimeError(error, "PUT " + std::to_string(WorkSlot), RuntimeErrorText(error));
+        if (error != 0) throw RuntimeError(error, "PUT " + std::to_string(WorkSlot));
     };
 }
 

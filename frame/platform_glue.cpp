@@ -34,18 +34,18 @@ unsigned char Program::AreaByte(int offset) const {
 
 void Program::OpenPlainRandomFile(int slot, const std::string& dosPath, int recordLength) {
     const int error = rt::dos().files.openRandom(slot, dosPath, recordLength);
-    if (error != 0) throw RuntimeError(error, "OPEN " + dosPath, RuntimeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "OPEN " + dosPath);
 }
 
 void Program::ClosePlainFile(int slot) {
     const int error = rt::dos().files.close(slot);
-    if (error != 0) throw RuntimeError(error, "CLOSE " + std::to_string(slot), RuntimeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "CLOSE " + std::to_string(slot));
 }
 
 void Program::FlushPlainFiles() {
     int number = 0;
     const int error = rt::dos().files.flushAll(&number);
-    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(number), RuntimeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(number));
 }
 
 int Program::FindFirstFile(const std::string& dosPath) {

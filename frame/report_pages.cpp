@@ -28,12 +28,12 @@ std::string ReportWriter::AtColumn(std::string line, int column, std::string_vie
 
 void ReportWriter::PrintText(std::string_view text) {
     const int error = rt::dos().files.write(values_.FileNumber, text);
-    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(values_.FileNumber), RuntimeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(values_.FileNumber));
 }
 
 void ReportWriter::PrintLine(std::string_view text) {
     const int error = rt::dos().files.writeLine(values_.FileNumber, text);
-    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(values_.FileNumber), RuntimeErrorText(error));
+    if (error != 0) throw RuntimeError(error, "PRINT #" + std::to_string(values_.FileNumber));
 }
 
 void ReportWriter::ShowAbortNotice() {

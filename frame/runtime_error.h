@@ -3,8 +3,11 @@
 // trap shows it and lets the user repeat the failing step or leave.
 #pragma once
 
+#include "platform/runtime/dos/dos_errors.h"
+
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kr::frame {
 
@@ -12,6 +15,8 @@ class RuntimeError : public std::runtime_error {
 public:
     RuntimeError(int number, std::string place, const std::string& what)
         : std::runtime_error(what), number_(number), place_(std::move(place)) {}
+    // A file statement's error, with the run time's own text for its number.
+    RuntimeError(int number, std::string place) : RuntimeError(number, std::move(place), rt::dos_error::text(number)) {}
     int number() const { return number_; }
     const std::string& place() const { return place_; }
 
@@ -19,9 +24,5 @@ private:
     int number_;
     std::string place_;
 };
-
-// The run time's text for the error number of a file statement ("Disk full"
-// for 61, "Device I/O error" for 57, ...).
-std::string RuntimeErrorText(int number);
 
 }  // namespace kr::frame

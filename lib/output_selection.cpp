@@ -23,19 +23,6 @@ std::string legend() {
            ">=Move Window,   <Enter>=Select,   <Esc>=Return to Menu";
 }
 
-std::string openErrorText(int error) {
-    switch (error) {
-    case 52: return "Bad file name or number";
-    case 61: return "Disk full";
-    case 64: return "Bad file name";
-    case 68: return "Device unavailable";
-    case 70: return "Permission denied";
-    case 75: return "Path/File access error";
-    case 76: return "Path not found";
-    default: return "Run-time error";
-    }
-}
-
 }  // namespace
 
 bool IsDiskOutputName(std::string_view name) {
@@ -152,7 +139,7 @@ void OutputSelector::SelectOutput(std::string_view title, std::string& message, 
             block_.ProgramParameter() = "SXVIEW " + path;
             rt::dos().files.close(fileNumber);
             const int error = rt::dos().files.openSequential(fileNumber, path, rt::PlainFileMode::Output);
-            if (error != 0) throw frame::RuntimeError(error, "OPEN " + path, openErrorText(error));
+            if (error != 0) throw frame::RuntimeError(error, "OPEN " + path);
             return finish();
         }
 
@@ -206,7 +193,7 @@ void OutputSelector::SelectOutput(std::string_view title, std::string& message, 
         }
         const auto send = [&](const std::string& codes) {
             const int error = rt::dos().files.write(fileNumber, codes);
-            if (error != 0) throw frame::RuntimeError(error, "PRINT #" + std::to_string(fileNumber), openErrorText(error));
+            if (error != 0) throw frame::RuntimeError(error, "PRINT #" + std::to_string(fileNumber));
         };
         send(block_.PrinterCodes[1][0][at]);
         if (widthMode >= 1 && widthMode <= 3) send(block_.PrinterCodes[1][static_cast<std::size_t>(widthMode)][at]);

@@ -121,7 +121,7 @@ void ReconEntryProgram::load() {
         loadedAt_[position] = loaded_.size();
         loaded_.push_back({record.substr(0, records::BankBookItemRecord::kRecordLength), position, bank});
         const int error = rt::dos().files.putRecord(EntryWorkSlot, n, line);
-        if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(EntryWorkSlot), frame::RuntimeErrorText(error));
+        if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(EntryWorkSlot));
         if (n <= EntryLinesPerPage) pages_.line(static_cast<int>(n)) = line;
         return true;
     });
@@ -129,7 +129,7 @@ void ReconEntryProgram::load() {
     if (lastPage_ < 1) lastPage_ = 1;
     for (long r = n + 1; r <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++r) {
         const int error = rt::dos().files.putRecord(EntryWorkSlot, r, std::string(EntryLineLength, ' '));
-        if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(EntryWorkSlot), frame::RuntimeErrorText(error));
+        if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(EntryWorkSlot));
     }
     page_ = 1;
     line_ = 1;

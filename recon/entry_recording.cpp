@@ -30,7 +30,7 @@ bool ReconEntryProgram::unfinishedBankAmount() {
     for (long n = 1; n <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++n) {
         std::string line;
         const int error = rt::dos().files.getRecord(EntryWorkSlot, n, line);
-        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot), frame::RuntimeErrorText(error));
+        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot));
         line.resize(EntryLineLength, ' ');
         if (BankTextIsNumber(line)) continue;
         const int page = static_cast<int>((n - 1) / EntryLinesPerPage) + 1;
@@ -117,7 +117,7 @@ bool ReconEntryProgram::recordItems() {
     for (long n = 1; n <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++n) {
         std::string line;
         const int error = rt::dos().files.getRecord(EntryWorkSlot, n, line);
-        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot), frame::RuntimeErrorText(error));
+        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot));
         line.resize(EntryLineLength, ' ');
         if (IsBlankEntryLine(line) || n > static_cast<long>(loaded_.size())) continue;
         const LoadedItem& item = loaded_[static_cast<std::size_t>(n - 1)];

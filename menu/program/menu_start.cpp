@@ -296,7 +296,7 @@ void MenuProgram::createWorkDirectories() {
             for (const std::string& dir : {root, work}) {
                 if (rt::dos().fs.changeDirectory(dir) == 0) continue;
                 const int error = rt::dos().fs.makeDirectory(dir);
-                if (error != 0) throw frame::RuntimeError(error, "MKDIR " + dir, frame::RuntimeErrorText(error));
+                if (error != 0) throw frame::RuntimeError(error, "MKDIR " + dir);
             }
             rt::dos().fs.changeDirectory(root);
         });

@@ -157,7 +157,7 @@ void CashBalanceBuilder::WriteWorkRecord(long number, const std::string& record)
     b.RecordBuffer[CashWorkSlot] = record;
     const int error = rt::dos().files.putRecord(CashWorkSlot, number, record);
     if (error != 0)
-        throw frame::RuntimeError(error, "PUT " + std::to_string(CashWorkSlot), frame::RuntimeErrorText(error));
+        throw frame::RuntimeError(error, "PUT " + std::to_string(CashWorkSlot));
 }
 
 void CashBalanceBuilder::NothingToReport() {

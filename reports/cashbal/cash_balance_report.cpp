@@ -62,7 +62,7 @@ const std::string& CashBalanceReport::ReadWorkRecord(long number) {
     std::string& record = p_.block().RecordBuffer[CashWorkSlot];
     const int error = rt::dos().files.getRecord(CashWorkSlot, number, record);
     if (error != 0)
-        throw frame::RuntimeError(error, "GET " + std::to_string(CashWorkSlot), frame::RuntimeErrorText(error));
+        throw frame::RuntimeError(error, "GET " + std::to_string(CashWorkSlot));
     record.resize(CashWorkRecordLength, ' ');
     return record;
 }

@@ -49,7 +49,7 @@ void ReportProgramExit::CloseReportFiles(frame::Program& program, const std::vec
     }
     program.runStep("closing the report", [] {
         const int error = rt::dos().files.close(frame::ReportOutputFile);
-        if (error != 0) throw frame::RuntimeError(error, "CLOSE 15", frame::RuntimeErrorText(error));
+        if (error != 0) throw frame::RuntimeError(error, "CLOSE 15");
     });
     // The printer's route receives the report: a command route gets the
     // collected job, a device or spool route has nothing left to do.

@@ -21,7 +21,7 @@ void OpenInDirectory(frame::Program& p, int slot, std::string_view name, int sta
         b.BufferLength[f] = b.RecordLength[f];
         p.runStep("opening " + path, [&] {
             const int error = rt::dos().files.openRandom(slot, path, b.RecordLength[f]);
-            if (error != 0) throw frame::RuntimeError(error, "OPEN " + path, frame::RuntimeErrorText(error));
+            if (error != 0) throw frame::RuntimeError(error, "OPEN " + path);
         });
         b.RecordBuffer[f] = std::string(static_cast<std::size_t>(b.BufferLength[f]), ' ');
         return;
@@ -42,8 +42,7 @@ void PutPlainRecord(frame::Program& p, int slot, long number, const std::string&
     p.runStep("writing " + p.block().FileName[static_cast<std::size_t>(slot)], [&] {
         const int error = rt::dos().files.putRecord(slot, number, record);
         if (error != 0) {
-            throw frame::RuntimeError(error, "PUT " + std::to_string(slot) + "," + std::to_string(number),
-                                      frame::RuntimeErrorText(error));
+            throw frame::RuntimeError(error, "PUT " + std::to_string(slot) + "," + std::to_string(number));
         }
     });
 }
@@ -53,8 +52,7 @@ std::string GetPlainRecord(frame::Program& p, int slot, long number) {
     p.runStep("reading " + p.block().FileName[static_cast<std::size_t>(slot)], [&] {
         const int error = rt::dos().files.getRecord(slot, number, record);
         if (error != 0) {
-            throw frame::RuntimeError(error, "GET " + std::to_string(slot) + "," + std::to_string(number),
-                                      frame::RuntimeErrorText(error));
+            throw frame::RuntimeError(error, "GET " + std::to_string(slot) + "," + std::to_string(number));
         }
     });
     return record;

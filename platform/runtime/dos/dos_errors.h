@@ -1,6 +1,9 @@
-// Run-time error numbers that the DOS layer answers with (0 = no error). The
+// Run-time error numbers that the DOS layer answers with (0 = no error), and
+// their texts. The
 // program frame turns a non-zero number into a run-time error of its trap.
 #pragma once
+
+#include <string>
 
 namespace kr::rt::dos_error {
 
@@ -23,5 +26,9 @@ inline constexpr int kPathNotFound = 76;
 
 // The number for a failed host call's errno.
 int fromErrno(int err);
+
+// The run time's own text for a number ("Disk full" for 61); "Run-time
+// error" for one it has no text of its own for.
+std::string text(int number);
 
 }  // namespace kr::rt::dos_error
