@@ -57,20 +57,19 @@ bool NumberTextFits(KeyMode mode, std::string_view text) {
 }
 
 std::optional<double> NumberTextValue(KeyMode mode, std::string_view text) {
-    const std::string t = trimBlanks(text);
+    std::string t = trimBlanks(text);
     if (t.empty()) return 0.0;
     if (!NumberTextFits(mode, t)) return std::nullopt;
     bool digit = false;
     for (char c : t) digit = digit || isDigit(c);
     if (!digit) return std::nullopt;
     // "5." and ".5" are numbers; from_chars wants a digit before the point.
-    std::string s(t);
-    const bool negative = s[0] == '-';
-    if (negative) s.erase(0, 1);
-    if (s[0] == '.') s.insert(0, 1, '0');
+    const bool negative = t[0] == '-';
+    if (negative) t.erase(0, 1);
+    if (t[0] == '.') t.insert(0, 1, '0');
     double value = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
     return negative ? -value : value;
 }
 
