@@ -7,10 +7,8 @@
 
 #include "frame/file_status.h"
 #include "frame/range_filter.h"
-#include "frame/runtime_error.h"
 #include "maint/records/manual_transaction_record.h"
 #include "platform/recman/operations.h"
-#include "platform/runtime/dos/dos_layer.h"
 
 namespace kr::entry {
 
@@ -57,11 +55,6 @@ void EntryProgram::readSelection(bool locked, const SelectionVisitor& visit) {
     }
 }
 
-void EntryProgram::writeWorkRecord(long record, const std::string& text) {
-    const int error = rt::dos().files.putRecord(WorkSlot, record, text);
-    if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(WorkSlot));
-}
-
 void EntryProgram::loadSelection() {
     loaded_.clear();
     loadedAt_.clear();
@@ -77,7 +70,7 @@ void EntryProgram::loadSelection() {
         ++n;
         loadedAt_[position] = loaded_.size();
         loaded_.push_back({record, position, line});
-        writeWorkRecord(n, line);
+        pages_.WriteWorkLine(n, line);
         if (n <= LinesPerPage) lines_[static_cast<std::size_t>(n - 1)] = line;
         return true;
     });
@@ -85,7 +78,7 @@ void EntryProgram::loadSelection() {
     lastPage_ = static_cast<int>(n / LinesPerPage) + (n % LinesPerPage != 0 ? 1 : 0);
     if (lastPage_ < 1) lastPage_ = 1;
     for (long r = n + 1; r <= static_cast<long>(lastPage_) * LinesPerPage; ++r)
-        writeWorkRecord(r, std::string(LineLength, ' '));
+        pages_.WriteWorkLine(r, std::string(LineLength, ' '));
 }
 
 bool EntryProgram::deleteLoadedSelection() {

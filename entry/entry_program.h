@@ -55,7 +55,6 @@ private:
     void displayPageLines();
     void drawBottomLines();
     void changePage(int target);
-    std::string readWorkRecord(long record);
     void saveMaskCells();
     void restoreMaskCells();
     void recomputeOtherPages();
@@ -114,7 +113,6 @@ private:
     // Line n of the batch as a line taken over from the load unchanged.
     bool isLoadedLineUnchanged(long n, const std::string& line) const;
     std::string recordOfLine(long n, const std::string& line) const;
-    void writeWorkRecord(long record, const std::string& text);
 
     frame::Program prog_;
     frame::CommonBlock& b_;

@@ -4,8 +4,6 @@
 #include "entry/entry_program.h"
 
 #include "frame/numeric_helpers.h"
-#include "frame/runtime_error.h"
-#include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/print_picture.h"
 
@@ -97,20 +95,12 @@ void EntryProgram::changePage(int target) {
     pages_.ChangePage();
 }
 
-std::string EntryProgram::readWorkRecord(long record) {
-    std::string text;
-    const int error = rt::dos().files.getRecord(WorkSlot, record, text);
-    if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(WorkSlot));
-    text.resize(LineLength, ' ');
-    return text;
-}
-
 void EntryProgram::recomputeOtherPages() {
     otherPages_ = {};
     for (int p = 1; p <= lastPage_; ++p) {
         if (p == page_) continue;
         for (int i = 1; i <= LinesPerPage; ++i)
-            otherPages_.add(LineTotals(readWorkRecord(static_cast<long>(p - 1) * LinesPerPage + i)));
+            otherPages_.add(LineTotals(pages_.ReadWorkLine(static_cast<long>(p - 1) * LinesPerPage + i)));
     }
     refreshTotals();
 }

@@ -40,7 +40,7 @@ bool EntryProgram::batchRefusal() {
     for (int p = 1; p <= lastPage_; ++p) {
         for (int i = 1; i <= LinesPerPage; ++i) {
             const std::string l = p == page_ ? lines_[static_cast<std::size_t>(i - 1)]
-                                             : readWorkRecord(static_cast<long>(p - 1) * LinesPerPage + i);
+                                             : pages_.ReadWorkLine(static_cast<long>(p - 1) * LinesPerPage + i);
             const long n = static_cast<long>(p - 1) * LinesPerPage + i;
             if ((!IsUnrecordedLine(l) || isLoadedLineUnchanged(n, l)) && CarriesBothAmounts(l)) {
                 waitForEnterNotice(lineName(p, i) + " has a debit and a credit - Press <ENTER> to continue");
@@ -63,7 +63,7 @@ bool EntryProgram::lineRefusal() {
     for (int p = 1; p <= lastPage_; ++p) {
         for (int i = 1; i <= LinesPerPage; ++i) {
             const long n = static_cast<long>(p - 1) * LinesPerPage + i;
-            const std::string l = p == page_ ? lines_[static_cast<std::size_t>(i - 1)] : readWorkRecord(n);
+            const std::string l = p == page_ ? lines_[static_cast<std::size_t>(i - 1)] : pages_.ReadWorkLine(n);
             if (IsUnrecordedLine(l) || isLoadedLineUnchanged(n, l)) continue;
             const LineFault fault = FaultOf(l);
             if (fault == LineFault::None) continue;
@@ -137,7 +137,7 @@ bool EntryProgram::recordBatch() {
     for (int p = 1; p <= lastPage_; ++p) {
         for (int i = 1; i <= LinesPerPage; ++i) {
             const long n = static_cast<long>(p - 1) * LinesPerPage + i;
-            const std::string l = readWorkRecord(n);
+            const std::string l = pages_.ReadWorkLine(n);
             // A loaded transaction left as it was is written again even when
             // its first characters are blank.
             if (IsUnrecordedLine(l) && !isLoadedLineUnchanged(n, l)) continue;

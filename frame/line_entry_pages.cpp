@@ -74,12 +74,16 @@ void LineEntryPages::SavePageToWorkFile() {
 }
 
 void LineEntryPages::LoadPageFromWorkFile() {
-    for (int i = 1; i <= LinesPerPage; ++i) {
-        std::string record = workFile_.get(recordNumber(i));
-        record.resize(static_cast<std::size_t>(lineLength_), ' ');
-        line(i) = record;
-    }
+    for (int i = 1; i <= LinesPerPage; ++i) line(i) = ReadWorkLine(recordNumber(i));
 }
+
+std::string LineEntryPages::ReadWorkLine(long n) const {
+    std::string record = workFile_.get(n);
+    record.resize(static_cast<std::size_t>(lineLength_), ' ');
+    return record;
+}
+
+void LineEntryPages::WriteWorkLine(long n, const std::string& text) const { workFile_.put(n, text); }
 
 void LineEntryPages::DisplayPageLines() {
     program_.UseNormalColours();

@@ -76,6 +76,10 @@ public:
     void ChangePage();
     void SavePageToWorkFile();
     void LoadPageFromWorkFile();
+    // Record n of the work file as a line, blank-padded to a line's length;
+    // and a text written as record n.
+    std::string ReadWorkLine(long n) const;
+    void WriteWorkLine(long n, const std::string& text) const;
     // Every line that is not all blank, field by field, in normal colours.
     void DisplayPageLines();
     // The text of an amount for the current field: rounded to the precision

@@ -5,9 +5,7 @@
 #include "frame/file_status.h"
 #include "frame/numeric_helpers.h"
 #include "frame/range_filter.h"
-#include "frame/runtime_error.h"
 #include "maint/records/bank_book_item_record.h"
-#include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/amounts.h"
 #include "recon/entry_line.h"
@@ -120,17 +118,14 @@ void ReconEntryProgram::load() {
         ++n;
         loadedAt_[position] = loaded_.size();
         loaded_.push_back({record.substr(0, records::BankBookItemRecord::kRecordLength), position, bank});
-        const int error = rt::dos().files.putRecord(EntryWorkSlot, n, line);
-        if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(EntryWorkSlot));
+        pages_.WriteWorkLine(n, line);
         if (n <= EntryLinesPerPage) pages_.line(static_cast<int>(n)) = line;
         return true;
     });
     lastPage_ = static_cast<int>(n / EntryLinesPerPage) + (n % EntryLinesPerPage != 0 ? 1 : 0);
     if (lastPage_ < 1) lastPage_ = 1;
-    for (long r = n + 1; r <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++r) {
-        const int error = rt::dos().files.putRecord(EntryWorkSlot, r, std::string(EntryLineLength, ' '));
-        if (error != 0) throw frame::RuntimeError(error, "PUT " + std::to_string(EntryWorkSlot));
-    }
+    for (long r = n + 1; r <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++r)
+        pages_.WriteWorkLine(r, std::string(EntryLineLength, ' '));
     page_ = 1;
     line_ = 1;
     offset_ = 1;

@@ -4,8 +4,6 @@
 #include "recon/entry_program.h"
 
 #include "frame/file_status.h"
-#include "frame/runtime_error.h"
-#include "platform/runtime/dos/dos_layer.h"
 #include "platform/runtime/screen/number_keys.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/value_errors.h"
@@ -28,10 +26,7 @@ std::string lineName(long n) {
 bool ReconEntryProgram::unfinishedBankAmount() {
     pages_.SavePageToWorkFile();
     for (long n = 1; n <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++n) {
-        std::string line;
-        const int error = rt::dos().files.getRecord(EntryWorkSlot, n, line);
-        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot));
-        line.resize(EntryLineLength, ' ');
+        const std::string line = pages_.ReadWorkLine(n);
         if (BankTextIsNumber(line)) continue;
         const int page = static_cast<int>((n - 1) / EntryLinesPerPage) + 1;
         const int at = static_cast<int>((n - 1) % EntryLinesPerPage) + 1;
@@ -115,10 +110,7 @@ bool ReconEntryProgram::recordItems() {
     // F1 before anything is changed.
     std::vector<std::string> items;
     for (long n = 1; n <= static_cast<long>(lastPage_) * EntryLinesPerPage; ++n) {
-        std::string line;
-        const int error = rt::dos().files.getRecord(EntryWorkSlot, n, line);
-        if (error != 0) throw frame::RuntimeError(error, "GET " + std::to_string(EntryWorkSlot));
-        line.resize(EntryLineLength, ' ');
+        const std::string line = pages_.ReadWorkLine(n);
         if (IsBlankEntryLine(line) || n > static_cast<long>(loaded_.size())) continue;
         const LoadedItem& item = loaded_[static_cast<std::size_t>(n - 1)];
         try {
