@@ -100,11 +100,7 @@ void ReportSelection::CheckAnswerField() {
         rt::RefuseInput(rt::RequiredText);
         return;
     }
-    // "ANSWER Y OR N": the set's capitals.
-    std::string reason = "ANSWER";
-    for (char c : letters)
-        if (c >= 'A' && c <= 'Z') reason += std::string(reason.size() > 6 ? " OR " : " ") + c;
-    rt::RefuseInput(reason);
+    rt::RefuseInput(rt::AnswerReason(letters));
 }
 
 void ReportSelection::ShowDateParts(int month) {

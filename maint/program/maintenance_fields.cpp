@@ -155,13 +155,7 @@ bool MaintenanceProgram::LookupSystemId(int f, LookupMode mode) {
 bool MaintenanceProgram::CheckChoiceField(int f, std::string_view letters) {
     const char c = ImageText(screen_.field(f), image_)[0];
     if (c != ' ' && letters.find(c) != std::string_view::npos) return true;
-    // "ANSWER Y OR N", "ANSWER S OR D", ...
-    std::string reason = "ANSWER ";
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        if (i > 0) reason += " OR ";
-        reason += letters[i];
-    }
-    rt::RefuseInput(reason);
+    rt::RefuseInput(rt::AnswerReason(letters));
     return false;
 }
 

@@ -73,6 +73,18 @@ std::optional<double> NumberTextValue(KeyMode mode, std::string_view text) {
     return negative ? -value : value;
 }
 
+std::string AnswerReason(std::string_view letters) {
+    std::string reason = "ANSWER";
+    bool first = true;
+    for (char c : letters) {
+        if (c < 'A' || c > 'Z') continue;
+        reason += first ? " " : " OR ";
+        reason += c;
+        first = false;
+    }
+    return reason;
+}
+
 std::string TypedFieldText(std::string_view text, int offset, bool insert, char c) {
     std::string t(text);
     const auto at = static_cast<std::size_t>(offset - 1);

@@ -28,6 +28,10 @@ inline constexpr std::string_view NotANumberText = "NOT A NUMBER";
 inline constexpr std::string_view InvalidDateText = "INVALID DATE";
 inline constexpr std::string_view RequiredText = "REQUIRED";
 
+// The reason an answer field is refused with: "ANSWER Y OR N" for the
+// capitals of its answer letters ("YNyn").
+std::string AnswerReason(std::string_view letters);
+
 // The mode as ReadKey's first mode number gives it (unknown numbers: Any).
 KeyMode KeyModeOf(int modeNumber);
 

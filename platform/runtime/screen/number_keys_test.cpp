@@ -124,5 +124,11 @@ TEST(NumberKeys, DatePartsPadded) {
     for (const Case& c : cases) EXPECT_EQ(PaddedDatePart(c.part), c.padded) << c.part;
 }
 
+TEST(NumberKeys, AnswerReasonsNameTheCapitals) {
+    EXPECT_EQ(AnswerReason("YN"), "ANSWER Y OR N");
+    EXPECT_EQ(AnswerReason("YNyn"), "ANSWER Y OR N");
+    EXPECT_EQ(AnswerReason("SsLlAa"), "ANSWER S OR L OR A");
+}
+
 }  // namespace
 }  // namespace kr::rt
