@@ -73,28 +73,23 @@ double Over(double a, double b) { return b > 0 ? a / b : 0; }
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-bool OnPath(const std::string& program) {
+// The program's full path on PATH; "" when it is not there.
+std::string ProgramPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "/usr/bin:/bin");
     for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return dir + "/" + program;
+    return "";
 }
 
 // ledger and hledger come from the Debian packages.
 std::string InstallLedgers() {
-    if (OnPath("ledger") && OnPath("hledger")) return "";
+    if (!ProgramPath("ledger").empty() && !ProgramPath("hledger").empty()) return "";
     const ProgramRun run = RunProgram({"/usr/bin/apt-get", "install", "-y", "ledger", "hledger"},
                                       Collect::OutputAndErrors, {"DEBIAN_FRONTEND=noninteractive"});
-    if (run.status != 0 || !OnPath("ledger") || !OnPath("hledger"))
+    if (run.status != 0 || ProgramPath("ledger").empty() || ProgramPath("hledger").empty())
         return "ledger and hledger could not be installed: " + run.output;
     return "";
-}
-
-std::string ProgramPath(const std::string& program) {
-    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
-        if (::access((std::string(dir) + program).c_str(), X_OK) == 0) return std::string(dir) + program;
-    return program;
 }
 
 // Cents of an amount text such as "$-1,234.56" or "   -1,234.56"; false
